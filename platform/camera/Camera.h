@@ -1,0 +1,28 @@
+#pragma once
+// Orthographic camera. The view is centred on the camera's world position;
+// `orthographicSize` is half the visible height in world units, the width
+// follows the screen's aspect. Screen points are pixels from the bottom left.
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace mw {
+
+class Camera : public Component {
+    MW_COMPONENT(Camera, Component)
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
+    bool isMain = false;  // the main camera: the first enabled one marked so
+    int depth = 0;        // cameras draw in increasing depth
+
+    // The enabled camera marked main (or the first enabled camera).
+    static Camera* main();
+
+    // z of the result is the camera's z plus `depth`, as a point that far
+    // in front of the camera.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    float PixelsPerUnit() const;
+};
+
+}  // namespace mw

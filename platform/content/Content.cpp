@@ -1,0 +1,151 @@
+#include "platform/content/Content.h"
+
+#include "platform/content/JsonReader.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Scene.h"
+
+namespace mw {
+namespace {
+
+class RecordContext : public LoadContext {
+public:
+    RecordContext(const Content& c, std::string file) : c_(c), file_(std::move(file)) {}
+    const Record* FindRecord(std::string_view id) override { return c_.FindRecord(id); }
+    const Template* FindTemplate(std::string_view id) override { return c_.FindTemplate(id); }
+    GameObject* FindObject(std::string_view) override { return nullptr; }
+    const std::string& file() const override { return file_; }
+
+private:
+    const Content& c_;
+    std::string file_;
+};
+
+struct ParsedFile {
+    std::string path;
+    Value doc;
+};
+
+Status RequireString(const Value& parent, const char* key, const std::string& file, std::string& out) {
+    const Value* v = parent.Find(key);
+    if (!v) return Fail(std::string("missing \"") + key + "\"", parent.Where(), file);
+    if (!v->IsString() || v->AsString().empty())
+        return Fail("expected a non-empty string", v->Where(), file);
+    out = v->AsString();
+    return Ok();
+}
+
+}  // namespace
+
+const Record* Content::FindRecord(std::string_view id) const {
+    auto it = records_.find(id);
+    return it == records_.end() ? nullptr : it->second.get();
+}
+
+const Template* Content::FindTemplate(std::string_view id) const {
+    auto it = templates_.find(id);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const std::string& root) {
+    auto content = std::unique_ptr<Content>(new Content());
+    content->root_ = root;
+    auto list = files.List(root, ".json");
+    if (!list) return list.error();
+
+    std::vector<ParsedFile> parsed;
+    for (const std::string& path : *list) {
+        auto text = files.Read(path);
+        if (!text) return text.error();
+        auto doc = ParseJson(*text, path);
+        if (!doc) return doc.error();
+        parsed.push_back({path, std::move(*doc)});
+    }
+
+    // Pass 1: every id, so that references may point forwards and across files.
+    struct PendingRecord {
+        Record* record;
+        const Value* node;
+        const std::string* file;
+    };
+    std::vector<PendingRecord> pendingRecords;
+    for (ParsedFile& f : parsed) {
+        const Value& doc = f.doc;
+        if (!doc.IsObject()) return Fail("expected an object", "/", f.path);
+        if (const Value* recs = doc.Find("records")) {
+            if (!recs->IsArray()) return Fail("expected an array", recs->Where(), f.path);
+            for (const Value& node : recs->items()) {
+                if (!node.IsObject()) return Fail("expected an object", node.Where(), f.path);
+                std::string type, id;
+                if (Status s = RequireString(node, "type", f.path, type)) return *s;
+                if (Status s = RequireString(node, "id", f.path, id)) return *s;
+                const RecordType* rt = RecordType::Find(type);
+                if (!rt || !rt->create)
+                    return Fail("unknown record type '" + type + "'", node.Find("type")->Where(), f.path);
+                if (content->records_.count(id)) {
+                    return Fail("record id '" + id + "' is already used in " + content->records_[id]->file,
+                                node.Find("id")->Where(), f.path);
+                }
+                auto rec = rt->create();
+                rec->id = id;
+                rec->file = f.path;
+                pendingRecords.push_back({rec.get(), &node, &f.path});
+                content->records_.emplace(id, std::move(rec));
+            }
+        } else if (const Value* t = doc.Find("template")) {
+            std::string id;
+            if (Status s = RequireString(doc, "template", f.path, id)) return *s;
+            const Value* rootNode = doc.Find("root");
+            if (!rootNode) return Fail("missing \"root\"", "/", f.path);
+            if (content->templates_.count(id))
+                return Fail("template id '" + id + "' is already used in " + content->templates_[id]->file,
+                            t->Where(), f.path);
+            auto tpl = std::make_unique<Template>();
+            tpl->id = id;
+            tpl->file = f.path;
+            tpl->roots.push_back(*rootNode);
+            tpl->content = content.get();
+            content->templates_.emplace(id, std::move(tpl));
+        } else if (doc.Find("scene")) {
+            if (content->scene_) return Fail("a second scene (the first is in " + content->scene_->file + ")", "/", f.path);
+            std::string id;
+            if (Status s = RequireString(doc, "scene", f.path, id)) return *s;
+            const Value* objects = doc.Find("objects");
+            if (!objects || !objects->IsArray()) return Fail("expected an \"objects\" array", "/", f.path);
+            auto tpl = std::make_unique<Template>();
+            tpl->id = id;
+            tpl->file = f.path;
+            tpl->roots = objects->items();
+            tpl->content = content.get();
+            content->scene_ = std::move(tpl);
+        } else {
+            return Fail("expected one of \"records\", \"template\" or \"scene\"", "/", f.path);
+        }
+    }
+
+    // Pass 2: record fields.
+    for (const PendingRecord& p : pendingRecords) {
+        RecordContext ctx(*content, *p.file);
+        const RecordType& type = p.record->GetType();
+        Status s = ApplyFields<Record>(*p.record, *p.node, ctx,
+                                       [&](std::string_view key) { return type.FindField(key); }, {"type", "id"});
+        if (s) return *s;
+    }
+
+    // Pass 3: build every template once, off stage, and throw it away.
+    Clock scratchClock;
+    Scene scratch(scratchClock);
+    auto check = [&](const Template& t) -> Status {
+        auto built = BuildTemplate(scratch, t);
+        if (!built) return built.error();
+        for (GameObject* r : *built) scratch.Destroy(r);
+        scratch.ProcessDestroyQueue();
+        return Ok();
+    };
+    for (const auto& [id, t] : content->templates_)
+        if (Status s = check(*t)) return *s;
+    if (content->scene_)
+        if (Status s = check(*content->scene_)) return *s;
+    return content;
+}
+
+}  // namespace mw

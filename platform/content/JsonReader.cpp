@@ -1,0 +1,110 @@
+#include "platform/content/JsonReader.h"
+
+#include <nlohmann/json.hpp>  // SAX parsing only; never leaves this file
+
+#include <vector>
+
+namespace mw {
+namespace {
+
+// Builds the Value tree straight from SAX events so every node gets its path.
+class Builder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit Builder(std::string_view text) : text_(text) {}
+
+    bool null() override { return Add(Value::Null(NextPath())); }
+    bool boolean(bool b) override { return Add(Value::Bool(b, NextPath())); }
+    bool number_integer(number_integer_t n) override {
+        return Add(Value::Number(static_cast<double>(n), true, NextPath()));
+    }
+    bool number_unsigned(number_unsigned_t n) override {
+        return Add(Value::Number(static_cast<double>(n), true, NextPath()));
+    }
+    bool number_float(number_float_t d, const string_t&) override {
+        return Add(Value::Number(d, false, NextPath()));
+    }
+    bool string(string_t& s) override { return Add(Value::String(s, NextPath())); }
+    bool binary(binary_t&) override { return Add(Value::Null(NextPath())); }
+
+    bool start_object(std::size_t) override {
+        stack_.push_back({Value::Object(NextPath()), {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        stack_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        stack_.push_back({Value::Array(NextPath()), {}});
+        return true;
+    }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::detail::exception&) override {
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+            if (text_[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) +
+                 ": invalid JSON near '" + lastToken.substr(0, 20) + "'";
+        return false;
+    }
+
+    Value result;
+    std::string error_;
+
+private:
+    struct Open {
+        Value node;
+        std::string key;
+    };
+
+    std::string NextPath() const {
+        if (stack_.empty()) return "";
+        const Open& top = stack_.back();
+        if (top.node.IsArray())
+            return top.node.path() + "/" + std::to_string(top.node.items().size());
+        return Value::ChildPath(top.node.path(), top.key);
+    }
+
+    bool Add(Value v) {
+        if (stack_.empty()) {
+            result = std::move(v);
+            return true;
+        }
+        Open& top = stack_.back();
+        if (top.node.IsArray()) top.node.Push(std::move(v));
+        else top.node.Set(top.key, std::move(v));
+        return true;
+    }
+
+    bool Close() {
+        Value done = std::move(stack_.back().node);
+        stack_.pop_back();
+        return Add(std::move(done));
+    }
+
+    std::string_view text_;
+    std::vector<Open> stack_;
+};
+
+}  // namespace
+
+Result<Value> ParseJson(std::string_view text, const std::string& file) {
+    Builder builder(text);
+    bool ok = nlohmann::json::sax_parse(text, &builder);
+    if (!ok) {
+        if (builder.error_.empty()) builder.error_ = "invalid JSON";
+        return Fail(builder.error_, "", file);
+    }
+    return std::move(builder.result);
+}
+
+}  // namespace mw

@@ -1,0 +1,51 @@
+#include "platform/engine/ComponentType.h"
+
+namespace mw {
+namespace {
+std::vector<const ComponentType*>& Types() {
+    static std::vector<const ComponentType*> types;
+    return types;
+}
+}  // namespace
+
+bool ComponentType::IsA(const ComponentType& other) const {
+    for (const ComponentType* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo<Component>* ComponentType::FindField(std::string_view field) const {
+    for (const ComponentType* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+const OpInfo* ComponentType::FindOp(std::string_view op) const {
+    for (const ComponentType* t = this; t; t = t->base)
+        for (const auto& o : t->ops)
+            if (o.name == op) return &o;
+    return nullptr;
+}
+
+const PropertyInfo* ComponentType::FindProperty(std::string_view property) const {
+    for (const ComponentType* t = this; t; t = t->base)
+        for (const auto& p : t->properties)
+            if (p.name == property) return &p;
+    return nullptr;
+}
+
+bool ComponentType::Register(const ComponentType* type) {
+    Types().push_back(type);
+    return true;
+}
+
+const ComponentType* ComponentType::Find(std::string_view name) {
+    for (const ComponentType* t : Types())
+        if (name == t->name) return t;
+    return nullptr;
+}
+
+const std::vector<const ComponentType*>& ComponentType::All() { return Types(); }
+
+}  // namespace mw

@@ -1,0 +1,118 @@
+#pragma once
+// A scene object: name, tag, active flag, placement, ordered children and
+// components. A parent owns its children; the scene owns the top-level ones.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace mw {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag;
+
+    ~GameObject() override;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs created/enabled of the components that now count as
+    // active; deactivating disables them and ends their routines.
+    void SetActive(bool active);
+    // True once Destroy was asked for this object or one of its parents.
+    bool IsDestroyPending() const;
+
+    // nullptr for a top-level object.
+    GameObject* parent() const;
+    // Moves the object under another parent (nullptr: top level). With
+    // `worldPositionStays` the world placement is kept, else the local one.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t i) const { return children_[i].get(); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    // A descendant by path "A/B/C" of child names.
+    GameObject* Find(std::string_view path) const;
+
+    Component* AddComponent(const ComponentType& type);
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Component* GetComponent(const ComponentType& type) const;
+    template <class T>
+    T* GetComponent() const {
+        return static_cast<T*>(GetComponent(T::StaticType()));
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (c->GetType().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
+        return out;
+    }
+    // Self first, then children depth first; only on active objects unless asked.
+    Component* GetComponentInChildren(const ComponentType& type, bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(GetComponentInChildren(T::StaticType(), includeInactive));
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(T::StaticType(), includeInactive, [&](Component* c) { out.push_back(static_cast<T*>(c)); });
+        return out;
+    }
+    // Self first, then the nearest parent that has one.
+    Component* GetComponentInParent(const ComponentType& type) const;
+    template <class T>
+    T* GetComponentInParent() const {
+        return static_cast<T*>(GetComponentInParent(T::StaticType()));
+    }
+
+private:
+    friend class Scene;
+    friend class Component;
+    GameObject(Scene* scene, std::string name);
+
+    template <class Fn>
+    void CollectInChildren(const ComponentType& type, bool includeInactive, Fn fn) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (c->GetType().IsA(type)) fn(c.get());
+        for (const auto& ch : children_) ch->CollectInChildren(type, includeInactive, fn);
+    }
+
+    Scene* scene_;
+    GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
+    Transform transform_{this};
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool isSceneRoot_ = false;
+};
+
+template <class C>
+C* ComponentOn(GameObject* object) {
+    return object ? object->GetComponent<C>() : nullptr;
+}
+
+}  // namespace mw

@@ -1,0 +1,60 @@
+#include "platform/engine/Object.h"
+
+#include <vector>
+
+namespace mw {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id is "none"
+    std::vector<uint32_t> free;
+    uint32_t live = 0;
+};
+
+Table& TheTable() {
+    static Table table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    Table& t = TheTable();
+    uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    Slot& s = t.slots[index];
+    s.generation += 1;
+    s.object = this;
+    id_ = {index, s.generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    Table& t = TheTable();
+    t.slots[id_.index].object = nullptr;
+    t.free.push_back(id_.index);
+    --t.live;
+}
+
+Object* Object::Find(ObjectId id) {
+    if (id.index == 0) return nullptr;
+    Table& t = TheTable();
+    if (id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+uint32_t Object::LiveCount() { return TheTable().live; }
+
+}  // namespace mw

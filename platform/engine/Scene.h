@@ -1,0 +1,100 @@
+#pragma once
+// The one scene: owns the top-level objects, runs the lifecycle calls and
+// destroys at the end of the frame. Levels and the hub are templates
+// instantiated into it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Clock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace mw {
+
+class Scene {
+public:
+    explicit Scene(const Clock& clock);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // An empty active object under `parent` (top level when null).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+
+    // Marks for destruction at the end of this frame; until then the object
+    // and its components exist and keep working.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    size_t rootCount() const;
+    GameObject* root(size_t i) const;
+    // A top-level object and then children by path "Root/Child".
+    GameObject* Find(std::string_view path) const;
+
+    // Every component of a type, in creation order; active ones only unless asked.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (ObjectId id : components_) {
+            auto* c = static_cast<Component*>(Object::Find(id));
+            if (!c || !c->GetType().IsA(T::StaticType())) continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+            out.push_back(static_cast<T*>(c));
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        auto all = FindObjectsOfType<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    RoutineScheduler& routines() { return routines_; }
+    const Clock& clock() const { return clock_; }
+
+    // Moves built trees to the top level and activates them as one batch:
+    // every Awake of all of them before any OnEnable.
+    void AdoptAsRoots(const std::vector<GameObject*>& objects);
+
+    // Inactive holder for trees being built, so no lifecycle call runs early.
+    GameObject* limbo() const { return limbo_.get(); }
+
+    // Frame phases, called by the engine in its fixed order.
+    void RunPendingStarts();
+    void CallFixedUpdate();
+    void CallUpdate();
+    void CallLateUpdate();
+    void ProcessDestroyQueue();
+
+    // The scene the running game plays in (set by the engine).
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c) { components_.push_back(c->id()); }
+    // Runs created/enabled for the subtree that has just become active.
+    void Activate(GameObject* object) { Activate(std::vector<GameObject*>{object}); }
+    void Activate(const std::vector<GameObject*>& objects);
+    // Runs disabled for the subtree that has just become inactive.
+    void Deactivate(GameObject* object);
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void DestroyNow(GameObject* object);
+    void DestroyNow(Component* component);
+    template <class Fn>
+    void ForEachComponent(Fn fn);
+
+    const Clock& clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<GameObject> root_;   // hidden parent of every top-level object
+    std::unique_ptr<GameObject> limbo_;  // hidden and inactive
+    std::vector<ObjectId> components_;
+    std::vector<std::pair<ObjectId, bool>> destroyQueue_;  // id, is a GameObject
+};
+
+}  // namespace mw
