@@ -1,0 +1,84 @@
+#pragma once
+// The preference store: small named values that outlive the process. The
+// game's saved progress lives here ("CurrentLevel", "PDPhase", currencies,
+// "ITEM_<name>" flags, story flags, "PlayerExperience").
+//
+// Semantics follow a typical engine's player-prefs:
+//  * a key holds exactly one value of one kind: int, float or string;
+//  * reading a key that is missing, or that holds another kind, returns the
+//    default given by the caller;
+//  * setting a key replaces its value and, if different, its kind;
+//  * a value that was set is saved by the backend itself: there is no flush
+//    or save call, and the game never deletes keys.
+//
+// Game code reaches the store only through this interface (usually through
+// PreferenceStore::Current()), so where the values live (a SQLite file on
+// desktop, localStorage in a browser, memory in tests) stays the backend's
+// business.
+//
+// Not thread-safe: use a store from one thread (the game's main thread).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace mw {
+
+// A stored value; its alternative is its kind.
+using PrefValue = std::variant<int, float, std::string>;
+
+class PreferenceStore {
+public:
+    PreferenceStore() = default;
+    virtual ~PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) {
+        std::optional<PrefValue> v = Read(key);
+        if (v)
+            if (const int* p = std::get_if<int>(&*v)) return *p;
+        return defaultValue;
+    }
+
+    float GetFloat(std::string_view key, float defaultValue = 0) {
+        std::optional<PrefValue> v = Read(key);
+        if (v)
+            if (const float* p = std::get_if<float>(&*v)) return *p;
+        return defaultValue;
+    }
+
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") {
+        std::optional<PrefValue> v = Read(key);
+        if (v)
+            if (std::string* p = std::get_if<std::string>(&*v)) return std::move(*p);
+        return std::string(defaultValue);
+    }
+
+    // True when the key holds a value of any kind.
+    bool HasKey(std::string_view key) { return Read(key).has_value(); }
+
+    void SetInt(std::string_view key, int value) { Write(key, PrefValue(std::in_place_index<0>, value)); }
+    void SetFloat(std::string_view key, float value) { Write(key, PrefValue(std::in_place_index<1>, value)); }
+    void SetString(std::string_view key, std::string_view value) {
+        Write(key, PrefValue(std::in_place_index<2>, value));
+    }
+
+    // The store game code uses. Until SetCurrent() gives one, this is a
+    // process-wide in-memory store (values are then lost at exit, but game
+    // code never crashes for want of a store).
+    static PreferenceStore& Current();
+    // Makes `store` the current one; it is not owned and must outlive its use
+    // as the current store. nullptr goes back to the in-memory fallback.
+    static void SetCurrent(PreferenceStore* store);
+
+protected:
+    // Backends implement these two. Read returns the stored value (any kind)
+    // or nullopt when the key is missing. Write stores the value, replacing
+    // whatever the key held; it reports failures through the log, since the
+    // game has no way to act on them.
+    virtual std::optional<PrefValue> Read(std::string_view key) = 0;
+    virtual void Write(std::string_view key, PrefValue value) = 0;
+};
+
+}  // namespace mw
