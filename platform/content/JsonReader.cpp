@@ -41,8 +41,8 @@ public:
     }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t position, const std::string& lastToken,
-                     const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
         int line = 1, column = 1;
         for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
             if (text_[i] == '\n') {
@@ -52,8 +52,11 @@ public:
                 ++column;
             }
         }
-        error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                 ": invalid JSON near '" + lastToken.substr(0, 20) + "'";
+        // Keep the library's reason ("unexpected ','; expected ...") but our own place.
+        std::string what = ex.what();
+        size_t at = what.find("syntax error");
+        std::string reason = at == std::string::npos ? "invalid JSON" : what.substr(at);
+        error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
         return false;
     }
 

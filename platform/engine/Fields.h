@@ -232,8 +232,13 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static std::string TypeName() {
-        if constexpr (EnumNames<E>::defined) return EnumNames<E>::typeName;
-        else return "enum";
+        if constexpr (EnumNames<E>::defined) {
+            std::string_view n = EnumNames<E>::typeName;  // may be namespace-qualified
+            size_t colon = n.rfind(':');
+            return std::string(colon == std::string_view::npos ? n : n.substr(colon + 1));
+        } else {
+            return "enum";
+        }
     }
     static Status Read(E& out, const Value& v, LoadContext& ctx) {
         if (v.IsString()) {

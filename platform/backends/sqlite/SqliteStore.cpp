@@ -444,7 +444,7 @@ std::unique_ptr<PreferenceStore> SqliteStore::OpenOrRecover(const std::string& p
 
 std::string DefaultStorePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The XDG spec ignores relative paths.
+    // XDG base directories must be absolute; a relative one is ignored.
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/meanwhile/progress.sqlite";
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') {
