@@ -1,0 +1,72 @@
+#include "story/SaveManager.h"
+
+#include "platform/store/PreferenceStore.h"
+
+namespace mw {
+namespace {
+PreferenceStore& Store() { return PreferenceStore::Current(); }
+}  // namespace
+
+int SaveManager::LoadCurrentLevel() {
+    if (!Store().HasKey(kCurrentLevel)) SaveCurrentLevel(0);
+    return Store().GetInt(kCurrentLevel, 0);
+}
+
+void SaveManager::SaveCurrentLevel(int _level) { Store().SetInt(kCurrentLevel, _level); }
+
+int SaveManager::LoadPDPhase() {
+    int phase = Store().GetInt(kPDPhase, 0);
+    SavePDPhase(phase);
+    return phase;
+}
+
+void SaveManager::SavePDPhase(int _phase) { Store().SetInt(kPDPhase, _phase); }
+
+Factions SaveManager::LoadAlliance() { return static_cast<Factions>(Store().GetInt(kAlliance, -1)); }
+
+void SaveManager::SaveAlliance(Factions _faction) { Store().SetInt(kAlliance, static_cast<int>(_faction)); }
+
+std::string SaveManager::CurrencyKey(Currency _currency) { return std::string(CurrencyName(_currency)) + "Currency"; }
+
+void SaveManager::SaveTotalRegularCurrency(int v) { SaveTotalCurrency(Currency::Regular, v); }
+void SaveManager::SaveTotalPremiumCurrency(int v) { SaveTotalCurrency(Currency::Premium, v); }
+void SaveManager::SaveTotalLevelCurrency(int v) { SaveTotalCurrency(Currency::Level, v); }
+
+void SaveManager::SaveRegularCurrency(int v) { SaveTotalRegularCurrency(v + LoadRegularCurrency()); }
+void SaveManager::SavePremiumCurrency(int v) { SaveTotalPremiumCurrency(v + LoadPremiumCurrency()); }
+void SaveManager::SaveLevelCurrency(int v) { SaveTotalLevelCurrency(v + LoadLevelCurrency()); }
+
+int SaveManager::LoadRegularCurrency() { return Store().GetInt(CurrencyKey(Currency::Regular), 0); }
+int SaveManager::LoadPremiumCurrency() { return Store().GetInt(CurrencyKey(Currency::Premium), 0); }
+int SaveManager::LoadLevelCurrency() { return Store().GetInt(CurrencyKey(Currency::Level), 0); }
+
+void SaveManager::SaveTotalCurrency(Currency _currency, int _totalCurrency) {
+    Store().SetInt(CurrencyKey(_currency), _totalCurrency);
+}
+
+void SaveManager::SaveCurrency(Currency _currency, int _currencyStep) {
+    SaveTotalCurrency(_currency, _currencyStep + LoadCurrency(_currency));
+}
+
+int SaveManager::LoadCurrency(Currency _currency) {
+    if (!Store().HasKey(CurrencyKey(_currency))) SaveTotalCurrency(_currency, 0);
+    return Store().GetInt(CurrencyKey(_currency), 0);
+}
+
+void SaveManager::SavePlayerExperience(float _step) {
+    if (!Store().HasKey(kPlayerExperience)) Store().SetFloat(kPlayerExperience, 0.0f);
+    Store().SetFloat(kPlayerExperience, Store().GetFloat(kPlayerExperience, 0.0f) + _step);
+}
+
+float SaveManager::LoadPlayerExperience() {
+    if (!Store().HasKey(kPlayerExperience)) Store().SetFloat(kPlayerExperience, 0.0f);
+    return Store().GetFloat(kPlayerExperience, 0.0f);
+}
+
+void SaveManager::SaveTutorialState(const std::string& _tutorial, bool _isDone) {
+    Store().SetInt(_tutorial, _isDone ? 1 : 0);
+}
+
+bool SaveManager::IsTutorialDone(const std::string& _tutorial) { return Store().GetInt(_tutorial, 0) == 1; }
+
+}  // namespace mw
