@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/store/MemoryStore.h"
 #include "story/SaveManager.h"
+#include "tests/support/TempStore.h"
 
 namespace mw {
 namespace {
 
 class SaveManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { PreferenceStore::SetCurrent(&store); }
-    void TearDown() override { PreferenceStore::SetCurrent(nullptr); }
-    MemoryStore store;
+    test::TempStore temp;
+    PreferenceStore& store = temp.store();
 };
 
 TEST_F(SaveManagerTest, FreshInstallDefaultsAndWhichReadsWrite) {
@@ -56,6 +55,9 @@ TEST_F(SaveManagerTest, ProgressExperienceAllianceAndTutorials) {
     EXPECT_FALSE(SaveManager::IsTutorialDone("ClickItem"));  // only 1 means done
     SaveManager::SaveTutorialState("ClickItem", true);
     EXPECT_TRUE(SaveManager::IsTutorialDone("ClickItem"));
+    temp.Reopen();
+    EXPECT_EQ(SaveManager::LoadCurrentLevel(), 1);
+    EXPECT_EQ(SaveManager::LoadAlliance(), Factions::RED_DRAGONS);
 }
 
 }  // namespace
