@@ -1,0 +1,102 @@
+#include "frontends/host/RunScript.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mw {
+namespace {
+
+// Game time is bounded so a typo cannot make a run last for days.
+constexpr float kMaxSeconds = 24 * 3600;
+constexpr float kMaxCoordinate = 100000;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool Number(std::string_view word, float limit, float& out) {
+    std::string s(word);
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(d) || std::fabs(d) > limit) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::string& file) {
+    std::vector<RunStep> steps;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = Words(line);
+        if (w.empty()) continue;
+        std::string where = "line " + std::to_string(lineNo);
+        auto fail = [&](const std::string& why) { return Fail(why, where, file); };
+        RunStep s;
+        s.line = lineNo;
+        const std::string_view cmd = w[0];
+        auto args = [&](size_t n, const char* usage) -> Status {
+            if (w.size() != n + 1) return fail(std::string("expected: ") + usage);
+            return Ok();
+        };
+        auto num = [&](size_t i, float limit, float& out, const char* what) -> Status {
+            if (!Number(w[i], limit, out)) return fail(std::string("'") + std::string(w[i]) + "' is not " + what);
+            return Ok();
+        };
+        auto seconds = [&](size_t i) -> Status {
+            if (Status st = num(i, kMaxSeconds, s.seconds, "a number of seconds (0 to 86400)")) return st;
+            if (s.seconds < 0) return fail("seconds cannot be negative");
+            return Ok();
+        };
+        Status st;
+        if (cmd == "wait") {
+            if (!(st = args(1, "wait SECONDS"))) st = seconds(1);
+            s.kind = RunStep::Kind::Wait;
+        } else if (cmd == "tap") {
+            s.kind = RunStep::Kind::Tap;
+            if (!(st = args(2, "tap X Y")) && !(st = num(1, kMaxCoordinate, s.x1, "a coordinate")))
+                st = num(2, kMaxCoordinate, s.y1, "a coordinate");
+        } else if (cmd == "tap-object") {
+            s.kind = RunStep::Kind::TapObject;
+            if (!(st = args(1, "tap-object NAME"))) s.name = std::string(w[1]);
+        } else if (cmd == "drag") {
+            s.kind = RunStep::Kind::Drag;
+            if (!(st = args(5, "drag X1 Y1 X2 Y2 SECONDS")) && !(st = num(1, kMaxCoordinate, s.x1, "a coordinate")) &&
+                !(st = num(2, kMaxCoordinate, s.y1, "a coordinate")) && !(st = num(3, kMaxCoordinate, s.x2, "a coordinate")) &&
+                !(st = num(4, kMaxCoordinate, s.y2, "a coordinate")))
+                st = seconds(5);
+        } else if (cmd == "drag-object") {
+            s.kind = RunStep::Kind::DragObject;
+            if (!(st = args(4, "drag-object NAME X Y SECONDS"))) {
+                s.name = std::string(w[1]);
+                if (!(st = num(2, kMaxCoordinate, s.x2, "a coordinate")) && !(st = num(3, kMaxCoordinate, s.y2, "a coordinate")))
+                    st = seconds(4);
+            }
+        } else if (cmd == "key") {
+            s.kind = RunStep::Kind::Key;
+            if (!(st = args(1, "key K"))) s.name = std::string(w[1]);
+        } else {
+            st = fail("unknown step '" + std::string(cmd) + "' (wait, tap, tap-object, drag, drag-object, key)");
+        }
+        if (st) return *st;
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+}  // namespace mw

@@ -1,0 +1,29 @@
+#pragma once
+// The steps of a headless run, one a line, run in order:
+//   wait SECONDS                    game time
+//   tap X Y                         a touch down and up (1080 x 1920 layout, origin top left)
+//   tap-object NAME                 the centre of the named active object
+//   drag X1 Y1 X2 Y2 SECONDS        a finger drawn in a straight line
+//   drag-object NAME X Y SECONDS    from the named object's centre to X Y
+//   key K                           a key pressed and released
+// '#' starts a comment. A bad line is an error naming the file and line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Error.h"
+
+namespace mw {
+
+struct RunStep {
+    enum class Kind { Wait, Tap, TapObject, Drag, DragObject, Key };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    float seconds = 0;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::string name;  // object name or key
+};
+
+Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::string& file);
+
+}  // namespace mw
