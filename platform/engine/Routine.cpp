@@ -56,9 +56,9 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitEn
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitUntil w) {
-    if (w.condition && w.condition()) return {true};
+    if (w()) return {true};
     WaitAwaiter a = Suspend(WaitKind::Until);
-    if (run) run->until = std::move(w.condition);
+    if (run) run->until = w;
     return a;
 }
 
@@ -101,7 +101,6 @@ RoutineHandle RoutineScheduler::Start(const Component& owner, Routine routine) {
 
 void RoutineScheduler::Resume(RoutineRun& run) {
     run.wait = WaitKind::Running;
-    run.until = nullptr;
     run.running = true;
     ++resuming_;
     run.leaf.resume();
@@ -154,7 +153,7 @@ void RoutineScheduler::ResumeFrameWaits() {
             case WaitKind::NextFrame: due = true; break;
             case WaitKind::Seconds: due = clock_.time + kTimeEpsilon >= r.resumeAt; break;
             case WaitKind::RealSeconds: due = clock_.unscaledTime + kTimeEpsilon >= r.resumeAt; break;
-            case WaitKind::Until: due = !r.until || r.until(); break;
+            case WaitKind::Until: due = r.until(); break;
             default: break;
         }
         if (due && !r.stopped) Resume(r);

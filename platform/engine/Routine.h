@@ -14,6 +14,10 @@
 //   WaitEndOfFrame   end-of-frame phase of this frame (after drawing)
 //   WaitUntil        checked at once; then once per frame in the routines phase
 #include <coroutine>
+#include <cstddef>  // max_align_t
+#include <cstring>  // memcpy of wait conditions
+#include <new>      // launder
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,8 +39,29 @@ struct WaitRealSeconds {
     float seconds = 0;
 };
 struct WaitEndOfFrame {};
-struct WaitUntil {
-    std::function<bool()> condition;
+// The condition is kept by value in a small buffer, and must be trivially
+// copyable: capture `this`, references, pointers, Refs and plain numbers.
+// g++ 12 destroys a lambda written inside a `co_await` expression twice, so a
+// capture that owns something (a shared_ptr, a string) would be freed twice;
+// this rule turns that into a compile error instead of a crash.
+class WaitUntil {
+public:
+    template <class F>
+        requires std::is_invocable_r_v<bool, F&>
+    WaitUntil(F f) {  // NOLINT: implicit so that WaitUntil{[..]{..}} reads well
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "WaitUntil: capture only this, references, pointers, Refs and plain values");
+        static_assert(sizeof(F) <= kSize && alignof(F) <= alignof(std::max_align_t),
+                      "WaitUntil: the condition captures too much");
+        std::memcpy(buffer_, &f, sizeof(F));
+        call_ = [](unsigned char* b) { return static_cast<bool>((*std::launder(reinterpret_cast<F*>(b)))()); };
+    }
+    bool operator()() const { return call_(buffer_); }
+
+private:
+    static constexpr size_t kSize = 64;
+    alignas(std::max_align_t) mutable unsigned char buffer_[kSize] = {};
+    bool (*call_)(unsigned char*) = nullptr;
 };
 
 class Routine {
@@ -80,7 +105,7 @@ struct RoutineRun {
     uint64_t waitFrame = 0;   // frame in which the wait began
     uint64_t waitSerial = 0;  // bumped on every wait, to tell waits apart
     double resumeAt = 0;
-    std::function<bool()> until;
+    WaitUntil until{[] { return true; }};
     bool running = false;
     bool stopped = false;
 };
