@@ -1,0 +1,26 @@
+#pragma once
+// A secondary character of a level (or the hub's officer).
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/Component.h"
+#include "story/StoryEnums.h"
+#include "ui/DialogueBoxUI.h"
+
+namespace mw {
+
+class ExtraCharacter : public Component {
+    MW_COMPONENT(ExtraCharacter, Component)
+public:
+    std::string characterName;
+    Color characterColor;
+    // Content writes it as "extraType": "type" names a component's kind.
+    ExtraCharacterType extraType = ExtraCharacterType::Boss;
+    Ref<DialogueBoxUI> dialogueBalloon;
+    Ref<Animator> anmtr;
+    Ref<Animator> slapee;
+
+    void SlapCharacter();
+};
+
+}  // namespace mw

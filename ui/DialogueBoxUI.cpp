@@ -1,0 +1,116 @@
+#include "ui/DialogueBoxUI.h"
+
+#include "platform/services/Haptics.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(DialogueBoxUI) {
+    t.Field("sprBalloon", &DialogueBoxUI::sprBalloon);
+    t.Field("nameTag", &DialogueBoxUI::nameTag);
+    t.Field("txtNameTag", &DialogueBoxUI::txtNameTag);
+    t.Field("txtBalloon", &DialogueBoxUI::txtBalloon);
+    t.Field("balloonSpike", &DialogueBoxUI::balloonSpike);
+    t.Field("anim", &DialogueBoxUI::anim);
+    t.Field("continueArrow", &DialogueBoxUI::continueArrow);
+    t.Field("useAutoText", &DialogueBoxUI::useAutoText);
+    t.Field("canInteract", &DialogueBoxUI::canInteract);
+    t.Field("firstText", &DialogueBoxUI::firstText);
+    t.Field("currentDialogue", &DialogueBoxUI::currentDialogue);
+}
+
+void DialogueBoxUI::Awake() {
+    txtSpeed = 0.01f;
+    canInteract = true;
+    firstText = true;
+}
+
+void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
+    currentDialogue = value;
+    canInteract = false;
+    if (Text* t = txtBalloon.get()) {
+        t->text = value;
+        t->color = Color::Clear();  // not seen until its routine shows it
+    }
+    if (!useAutoText) {
+        StartCoroutine(IEText());
+        return;
+    }
+    if (value.empty()) {
+        SetShown(false);
+        return;
+    }
+    StartAutoText();
+}
+
+void DialogueBoxUI::StartAutoText() { StartCoroutine(IEAutoText()); }
+
+void DialogueBoxUI::CompleteAutoText() {
+    StopAllCoroutines();
+    isTyping = false;
+    if (Text* t = txtBalloon.get()) t->maxVisibleCharacters = t->length();
+    SetContinueArrowState(true);
+    firstText = false;
+}
+
+void DialogueBoxUI::SetContinueArrowState(bool _value) {
+    if (GameObject* arrow = continueArrow.get()) arrow->SetActive(_value);
+}
+
+Routine DialogueBoxUI::IEAutoText() {
+    SetShown(false);
+    SetContinueArrowState(false);
+    co_await WaitFrame{};
+
+    isTyping = true;
+    int shown = 0;
+    int total = 0;
+    if (Text* t = txtBalloon.get()) {
+        t->color = Color::Black();
+        total = t->length();
+        t->maxVisibleCharacters = 0;
+    }
+    SetShown(true);
+    co_await WaitFrame{};
+
+    PlaceNameTag();
+    co_await WaitSeconds{0.25f};
+
+    while (shown < total) {
+        co_await WaitSeconds{txtSpeed};
+        ++shown;
+        if (Text* t = txtBalloon.get()) t->maxVisibleCharacters = shown;
+    }
+
+    SetContinueArrowState(true);
+    firstText = false;
+    isTyping = false;
+}
+
+Routine DialogueBoxUI::IEText() {
+    SetShown(false);
+    SetContinueArrowState(false);
+    if (Text* t = txtBalloon.get()) t->color = Color::Black();
+    SetShown(true);
+    // Straight to the package: this tap is part of the balloon, not a
+    // feedback the player can switch off.
+    Haptics::Get().PlayTransient(1.0f, 1.0f);
+    firstText = false;
+    co_await WaitFrame{};
+
+    PlaceNameTag();
+}
+
+// Reads the balloon a frame after its text was set, once it has grown to fit.
+void DialogueBoxUI::PlaceNameTag() {
+    RectTransform* tag = nameTag.get();
+    Image* balloon = sprBalloon.get();
+    RectTransform* body = balloon ? balloon->rectTransform() : nullptr;
+    if (!tag || !body) return;
+    tag->anchoredPosition = {tag->anchoredPosition.x, body->anchoredPosition.y + body->rect().height};
+}
+
+void DialogueBoxUI::SetShown(bool shown) {
+    if (Animator* a = anim.get()) a->SetBool("isShown", shown);
+}
+
+}  // namespace mw

@@ -1,0 +1,55 @@
+#pragma once
+// A speech balloon over a character. A new line either types itself out
+// (useAutoText) or shows at once with a haptic tap. `isTyping` is one flag
+// for all balloons: the level director reads it to turn a tap into
+// "complete the line" instead of "move on".
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace mw {
+
+class DialogueBoxUI : public Component {
+    MW_COMPONENT(DialogueBoxUI, Component)
+public:
+    Ref<Image> sprBalloon;         // its rectangle places the name plate
+    Ref<RectTransform> nameTag;
+    Ref<Text> txtNameTag;          // callers write the speaker's name and colour
+    Ref<Text> txtBalloon;
+    Ref<GameObject> balloonSpike;  // not moved by code
+    Ref<Animator> anim;            // bools "isShown", "isThought"
+    Ref<GameObject> continueArrow;
+    bool useAutoText = false;
+    bool canInteract = true;
+    bool firstText = true;
+
+    static inline float txtSpeed = 0.01f;  // seconds between two typed characters
+    std::string currentDialogue;
+    static inline bool isTyping = false;
+
+    const std::string& CurrentDialogue() const { return currentDialogue; }
+    // Shows a line. The routine of an earlier line is left running.
+    void SetCurrentDialogue(const std::string& value);
+
+    // Ends typing at once: whole line, arrow on.
+    void CompleteAutoText();
+    void SetContinueArrowState(bool _value);
+
+    Routine IEAutoText();
+    Routine IEText();
+
+protected:
+    void Awake() override;
+
+private:
+    void StartAutoText();
+    void PlaceNameTag();
+    void SetShown(bool shown);
+};
+
+}  // namespace mw
