@@ -1,0 +1,70 @@
+#include "ui/FadeWindow.h"
+
+#include <utility>
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(FadeWindow) {
+    t.Field("image", &FadeWindow::image);
+    t.Field("fadeTime", &FadeWindow::fadeTime);
+    t.Field("middleTime", &FadeWindow::middleTime);
+    t.Field("fadeText", &FadeWindow::fadeText);
+    t.Op("ChangeText", static_cast<void (FadeWindow::*)(std::string)>(&FadeWindow::ChangeText));
+    t.Op("ClearText", &FadeWindow::ClearText);
+}
+
+namespace {
+
+// A zero hold must not cost a frame: callers time the uncovering from the
+// mid action, which already waited its frame.
+Routine WaitGameSeconds(float seconds) {
+    if (seconds > 0) co_await WaitSeconds{seconds};
+}
+
+// Taken out before the call, so that an action which sets the next one (or
+// replaces itself) neither runs a destroyed callable nor loses the new one.
+void RunOnce(std::function<void()>& action) {
+    std::function<void()> run = std::move(action);
+    action = nullptr;
+    run();
+}
+
+}  // namespace
+
+Color FadeWindow::fadeColor() const {
+    if (Image* i = image.get()) return i->color;
+    return Color::Clear();
+}
+
+void FadeWindow::SetFadeColor(Color color) {
+    if (Image* i = image.get()) i->color = color;
+}
+
+void FadeWindow::ChangeText(std::string newText) {
+    if (Text* t = fadeText.get()) t->text = std::move(newText);
+}
+
+void FadeWindow::ChangeText(std::string newText, Color newColor) {
+    if (Text* t = fadeText.get()) {
+        t->color = newColor;
+        t->text = std::move(newText);
+    }
+}
+
+void FadeWindow::ClearText() { ChangeText(""); }
+
+Routine FadeWindow::IEShow() {
+    co_await Window::IEShow();
+    co_await WaitGameSeconds(fadeTime * 0.5f);
+    if (midAction) {
+        RunOnce(midAction);
+        co_await WaitFrame{};
+    }
+    co_await WaitGameSeconds(middleTime);
+    co_await Window::IEHide();
+    co_await WaitGameSeconds(fadeTime * 0.5f);
+    if (endAction) RunOnce(endAction);
+    ClearText();
+}
+
+}  // namespace mw

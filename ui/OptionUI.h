@@ -1,0 +1,22 @@
+#pragma once
+// One option button of a decision. Picks are reported through `button`,
+// whose listeners the level director wires at each level start.
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+
+namespace mw {
+
+class OptionUI : public Component {
+    MW_COMPONENT(OptionUI, Component)
+public:
+    Ref<Image> icon;  // the option picture
+    Ref<Button> button;
+    Ref<Text> txtTag;  // the option's caption
+
+    // Kept for templates that bind it; a pick goes through `button`.
+    void OptionSelected();
+};
+
+}  // namespace mw
