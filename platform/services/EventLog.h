@@ -17,6 +17,8 @@ public:
 
     // Stamps the event with the wall clock and the frame, then stores it.
     void Write(const AnalyticsEvent& event);
+    // Stores a line that is already formatted (a log that passes lines on).
+    void Append(const std::string& line) { WriteLine(line); }
 
     // The log in use: until Set gives another, an EventFile at the events
     // path of the current services configuration.

@@ -64,6 +64,10 @@ public:
         Write(key, PrefValue(std::in_place_index<2>, value));
     }
 
+    // Any kind, for tools and stores that wrap another.
+    std::optional<PrefValue> Get(std::string_view key) { return Read(key); }
+    void Set(std::string_view key, PrefValue value) { Write(key, std::move(value)); }
+
     // The store game code uses. Until SetCurrent() gives one, this is a
     // process-wide in-memory store (values are then lost at exit, but game
     // code never crashes for want of a store).

@@ -1,0 +1,111 @@
+// `meanwhile`: the game's command line.
+//   meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontends/host/GameHost.h"
+#include "frontends/host/HeadlessRun.h"
+#include "frontends/host/RunScript.h"
+#include "platform/content/FileSource.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "meanwhile: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseSeed(const char* s, uint64_t& out) {
+    if (!*s || *s == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s, &end, 10);
+    if (errno || *end) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const char* s, float& out) {
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (errno || *end || !*s || !std::isfinite(v) || v < 0 || v > 86400) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+int Run(int argc, char** argv) {
+    mw::GameOptions game;
+    mw::HeadlessRunOptions run;
+    std::string scriptPath, eventsPath;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)flag;
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (a == "--content" || a == "--store" || a == "--events" || a == "--script" || a == "--seed" ||
+            a == "--seconds") {
+            v = value(a.c_str());
+            if (!v) return Usage(a + " needs a value");
+        }
+        if (a == "--content") game.contentDir = v;
+        else if (a == "--store") game.storePath = v;
+        else if (a == "--events") eventsPath = v;
+        else if (a == "--script") scriptPath = v;
+        else if (a == "--seed") {
+            if (!ParseSeed(v, game.seed)) return Usage("--seed takes a whole number, not '" + std::string(v) + "'");
+        } else if (a == "--seconds") {
+            float s = 0;
+            if (!ParseSeconds(v, s)) return Usage("--seconds takes a number of seconds (0 to 86400), not '" + std::string(v) + "'");
+            run.seconds = s;
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    if (!scriptPath.empty()) {
+        mw::DiskFiles disk;
+        auto text = disk.Read(scriptPath);
+        if (!text) {
+            std::fprintf(stderr, "meanwhile: %s\n", text.error().ToString().c_str());
+            return 1;
+        }
+        auto steps = mw::ParseRunScript(*text, scriptPath);
+        if (!steps) {
+            std::fprintf(stderr, "meanwhile: %s\n", steps.error().ToString().c_str());
+            return 1;
+        }
+        run.steps = std::move(*steps);
+    }
+    game.traceStore = true;
+    mw::RunTracer tracer(stdout, eventsPath);
+    auto host = mw::GameHost::Start(game);
+    if (!host) {
+        std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());
+        return 1;
+    }
+    return mw::RunHeadless(**host, run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage("no command given");
+    std::string command = argv[1];
+    if (command == "run") return Run(argc, argv);
+    if (command == "--help" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    return Usage("unknown command '" + command + "'");
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Starts the game the same way for every front end and for tests: loads the
+// content, opens the saved progress, makes the engine and the scene.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Error.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace mw {
+
+class InputQueue;
+
+struct GameOptions {
+    std::string contentDir = "content";
+    std::string storePath;      // empty: the user's data folder
+    bool memoryStore = false;   // tests and throwaway runs
+    std::string eventsPath;     // empty: as the services configuration says
+    uint64_t seed = 1;
+    float frameTime = 1.0f / 60.0f;
+    // Wraps the store (the headless runner traces writes through it).
+    bool traceStore = false;
+};
+
+class GameHost {
+public:
+    // Fails, losing nothing, when the content does not load.
+    static Result<std::unique_ptr<GameHost>> Start(const GameOptions& options);
+    ~GameHost();
+
+    Engine& engine() { return *engine_; }
+    const Content& content() const { return *content_; }
+    PreferenceStore& store() { return *active_; }
+    InputQueue& input();
+
+    void Step() { engine_->Step(); }
+    void Step(float realSeconds) { engine_->Step(realSeconds); }
+
+private:
+    GameHost() = default;
+
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<PreferenceStore> tracing_;
+    PreferenceStore* active_ = nullptr;
+    std::unique_ptr<class EventLog> events_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace mw

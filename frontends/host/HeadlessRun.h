@@ -1,0 +1,40 @@
+#pragma once
+// Plays the game without a window: runs the steps of a script at 60 frames
+// per second and writes a trace, one JSON object a line, of everything the
+// game did (analytics, log lines, saved values, lines, options, haptics, loads).
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/host/GameHost.h"
+#include "frontends/host/RunScript.h"
+
+namespace mw {
+
+struct HeadlessRunOptions {
+    std::vector<RunStep> steps;
+    std::optional<float> seconds;  // end of the run in game time; else the script's end
+};
+
+// Installs the trace sinks for the life of the object (before the game
+// starts, so start-up is traced too).
+class RunTracer {
+public:
+    // `eventsPath`: where analytics lines go on (empty: the configured file).
+    RunTracer(std::FILE* out, const std::string& eventsPath);
+    ~RunTracer();
+    RunTracer(const RunTracer&) = delete;
+    RunTracer& operator=(const RunTracer&) = delete;
+
+private:
+    std::FILE* out_;
+    struct Impl;
+    Impl* impl_;
+};
+
+// 0 when the run played to its end; 1 when a step could not be carried out
+// (an object named by a step is not there), with an error line naming it.
+int RunHeadless(GameHost& host, const HeadlessRunOptions& options);
+
+}  // namespace mw

@@ -1,0 +1,296 @@
+#include "story/Level.h"
+
+#include <cstdio>
+
+#include "characters/Character.h"
+#include "characters/ExtraCharacter.h"
+#include "feedback/RatingManager.h"
+#include "feedback/VibrationManager.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/log/Trace.h"
+#include "platform/services/PublisherAnalytics.h"
+#include "platform/store/PreferenceStore.h"
+#include "story/SaveManager.h"
+#include "story/ScoreWindow.h"
+#include "ui/DialogueBoxUI.h"
+#include "ui/OptionUI.h"
+#include "ui/UIManager.h"
+
+namespace mw {
+namespace {
+
+const Color kSnyderColor{1, 0.121f, 0.29f, 1};
+const Color kTsunamiColor{0, 0.788f, 1, 1};
+
+GameplayWindow* Hud() { return UIManager::instance ? UIManager::instance->gameplayWindow.get() : nullptr; }
+
+ScoreWindow* ResultWindow() {
+    if (!UIManager::instance) return nullptr;
+    Window* w = UIManager::instance->scoreWindow.get();
+    return w && w->GetType().IsA(ScoreWindow::StaticType()) ? static_cast<ScoreWindow*>(w) : nullptr;
+}
+
+DialogueBoxUI* BalloonOf(Character* c) { return c ? c->dialogueBalloon.get() : nullptr; }
+DialogueBoxUI* BalloonOf(ExtraCharacter* c) { return c ? c->dialogueBalloon.get() : nullptr; }
+
+void SetShown(DialogueBoxUI* b, bool shown) {
+    if (b && b->anim) b->anim->SetBool("isShown", shown);
+}
+
+}  // namespace
+
+MW_DEFINE_COMPONENT(Level) {
+    t.Field("anmtr", &Level::anmtr);
+    t.Field("rootScriptableLevel", &Level::rootScriptableLevel);
+    t.Field("currentScriptableLevel", &Level::currentScriptableLevel);
+    t.Field("extras", &Level::extras);
+    t.Field("mainCharacter", &Level::mainCharacter);
+    t.Field("useSideBarInventory", &Level::useSideBarInventory);
+    t.Field("totalPickups", &Level::totalPickups);
+    t.Field("currentPickups", &Level::currentPickups);
+    t.Field("paused", &Level::paused);
+    t.Field("noPickedUpItems", &Level::noPickedUpItems);
+    t.Field("noGivenItems", &Level::noGivenItems);
+    t.Op("StartLevel", &Level::StartLevel);
+    t.Op("ResetData", &Level::ResetData);
+    t.Op("StartDialogue", &Level::StartDialogue);
+    t.Op("WaitForInput", &Level::WaitForInput);
+    t.Op("WaitForInputEvent", &Level::WaitForInputEvent);
+    t.Op("ResumeAnimation", &Level::ResumeAnimation);
+    t.Op("ShowOptionsButtons", &Level::ShowOptionsButtons);
+    t.Op("NextAnimation", &Level::NextAnimation);
+    t.Op("EndAnimation", &Level::EndAnimation);
+    t.Op("LoadNextDirectly", &Level::LoadNextDirectly);
+    t.Op("StartFade", &Level::StartFade);
+    t.Op("ReturnFromFade", &Level::ReturnFromFade);
+}
+
+std::string Level::DecisionEventName(int counter, const std::string& suffix) {
+    char level[16];
+    std::snprintf(level, sizeof level, "%03d", SaveManager::LoadCurrentLevel());
+    return std::string(level) + "_" + std::to_string(counter) + suffix;
+}
+
+void Level::StartLevel() {
+    instance = this;
+    if (GameplayWindow* hud = Hud()) {
+        for (int i = 0; i < 2 && i < static_cast<int>(hud->options.size()); ++i) {
+            OptionUI* option = hud->options[i].get();
+            Button* button = option ? option->button.get() : nullptr;
+            if (!button) continue;
+            button->onClick.RemoveAllListeners();
+            Ref<Level> self(this);
+            button->onClick.AddListener([self, i] {
+                if (Level* l = self.get()) l->NextAnimation(i);
+            });
+        }
+    }
+    currentDialogue_ = 0;
+    if (anmtr) anmtr->speed = 1;
+    if (!currentScriptableLevel) currentScriptableLevel = rootScriptableLevel;
+}
+
+void Level::ResetData() {
+    currentDialogue_ = 0;
+    if (anmtr) anmtr->speed = 1;
+    currentScriptableLevel = rootScriptableLevel;
+}
+
+void Level::StartDialogue(int _extra) {
+    const int index = currentDialogue_++;
+    const ScriptableLevel* beat = currentScriptableLevel;
+    // The cursor still moves on, so the lines after a gap keep their places.
+    if (!beat || index < 0 || index >= static_cast<int>(beat->dialogues.size())) {
+        Log::Error("Level " + gameObject().name + ": no line " + std::to_string(index) + " in beat " +
+                   (beat ? beat->id : std::string("(none)")));
+        return;
+    }
+    const Dialogue& line = beat->dialogues[index];
+    DialogueBoxUI* balloon = nullptr;
+    std::string name;
+    Color color;
+    if (line.isMainCharacter) {
+        Character* mc = mainCharacter.get();
+        balloon = BalloonOf(mc);
+        if (mc) {
+            name = mc->characterName;
+            color = mc->characterColor;
+        }
+    } else {
+        ExtraCharacter* extra =
+            _extra >= 0 && _extra < static_cast<int>(extras.size()) ? extras[_extra].get() : nullptr;
+        if (!extra) {
+            Log::Error("Level " + gameObject().name + ": no extra character " + std::to_string(_extra) +
+                       " for line " + std::to_string(index) + " of beat " + beat->id);
+            return;
+        }
+        balloon = BalloonOf(extra);
+        Factions alliance = SaveManager::LoadAlliance();
+        if (extra->extraType == ExtraCharacterType::Gangster && alliance != Factions::NONE) {
+            bool red = alliance == Factions::RED_DRAGONS;
+            name = red ? "Snyder" : "Tsunami";
+            color = red ? kSnyderColor : kTsunamiColor;
+        } else {
+            name = extra->characterName;
+            color = extra->characterColor;
+        }
+    }
+    if (!balloon) {
+        Log::Error("Level " + gameObject().name + ": the speaker of line " + std::to_string(index) + " has no balloon");
+        return;
+    }
+    if (Text* tag = balloon->txtNameTag.get()) {
+        tag->text = name;
+        tag->color = color;
+    }
+    if (balloon->anim) balloon->anim->SetBool("isThought", line.isThought);
+    if (Trace::Enabled())
+        Trace::Emit("line", {{"speaker", name}, {"text", line.dialogue}, {"thought", line.isThought}});
+    balloon->SetCurrentDialogue(line.dialogue);
+}
+
+void Level::WaitForInput() {
+    if (anmtr) anmtr->speed = 0;
+    StartCoroutine(IEWaitForInput());
+}
+
+Routine Level::IEWaitForInput() {
+    co_await WaitUntil{[] { return Input::touchCount() > 0 || Input::GetMouseButtonDown(0); }};
+    if (DialogueBoxUI::isTyping) {
+        // This tap only completes the text; the next one moves the story on.
+        if (DialogueBoxUI* b = BalloonOf(mainCharacter.get())) b->CompleteAutoText();
+        for (const auto& e : extras)
+            if (DialogueBoxUI* b = BalloonOf(e.get())) b->CompleteAutoText();
+        co_await WaitSeconds{0.12f};
+        StartCoroutine(IEWaitForInput());
+        co_return;
+    }
+    ResumeAnimation();
+}
+
+void Level::WaitForInputEvent() {
+    if (anmtr) anmtr->speed = 0;
+    paused = true;
+    StartCoroutine(IEWaitForInputEvent());
+}
+
+Routine Level::IEWaitForInputEvent() {
+    co_await WaitUntil{[this] { return !paused; }};
+    // Resuming while a line still types would be refused and never retried:
+    // let the line finish first so the level cannot stall.
+    co_await WaitUntil{[] { return !DialogueBoxUI::isTyping; }};
+    ResumeAnimation();
+}
+
+bool Level::AnyBalloonTyping() const { return DialogueBoxUI::isTyping; }
+
+void Level::HideBalloons() {
+    SetShown(BalloonOf(mainCharacter.get()), false);
+    for (const auto& e : extras) SetShown(BalloonOf(e.get()), false);
+}
+
+void Level::ResumeAnimation() {
+    if (VibrationManager* v = VibrationManager::Instance.get()) {
+        if (UIManager* ui = UIManager::instance.get()) ui->StartCoroutine(v->TriggerVibration(0, 1, HapticTypes::MediumImpact));
+    }
+    if (AnyBalloonTyping()) return;
+    if (anmtr) anmtr->speed = 1;
+    HideBalloons();
+}
+
+void Level::ShowOptionsButtons() {
+    GameplayWindow* hud = Hud();
+    if (!hud || !currentScriptableLevel) return;
+    hud->ShowOptions();
+    const auto& options = currentScriptableLevel->optionSelections.options;
+    hud->SetOptionImage(options);
+    if (Trace::Enabled()) {
+        std::vector<std::string> captions;
+        for (const Option& o : options) captions.push_back(o.tag);
+        Trace::Emit("options", {{"captions", captions}});
+    }
+}
+
+void Level::NextAnimation(int _next) {
+    const ScriptableLevel* beat = currentScriptableLevel;
+    const int count = beat ? static_cast<int>(beat->optionSelections.options.size()) : 0;
+    if (count == 0) {
+        Log::Error("Level " + gameObject().name + ": a choice was made on a beat without options");
+        return;
+    }
+    const int choice = _next < 0 ? 0 : (_next > count - 1 ? count - 1 : _next);
+    Level* live = instance ? instance.get() : this;
+    live->noGivenItems += 1;
+
+    // The event names the button that was pressed, before the clamp.
+    std::string label;
+    if (GameplayWindow* hud = Hud()) {
+        if (_next >= 0 && _next < static_cast<int>(hud->options.size()) && hud->options[_next]) {
+            GameObject& button = hud->options[_next]->gameObject();
+            if (button.childCount() > 0)
+                if (Text* t = button.child(0)->GetComponent<Text>()) label = t->text;
+        }
+    }
+    PublisherAnalytics::Get().CustomEvent(DecisionEventName(live->noGivenItems, "_" + label), false, false);
+
+    const Option& option = beat->optionSelections.options[choice];
+    if (option.moneyReward != 0 && UIManager::instance && UIManager::instance->normalCurrencyCounter)
+        UIManager::instance->normalCurrencyCounter->ChangeCurrency(option.moneyReward);
+    if (option.willSaveData) PreferenceStore::Current().SetInt(option.saveDataName, option.savedData);
+
+    SetShown(BalloonOf(mainCharacter.get()), false);
+    if (GameplayWindow* hud = Hud()) hud->HideOptions();
+    if (anmtr) anmtr->SetInteger("Option", choice);
+    if (!option.isRight)
+        if (VibrationManager* v = VibrationManager::Instance.get())
+            v->StartCoroutine(v->TriggerVibration(0, 1, HapticTypes::Failure));
+    if (anmtr) {
+        anmtr->SetBool("isRight", option.isRight);
+        anmtr->SetTrigger("Continue");
+    }
+    currentScriptableLevel = option.nextLevel;
+}
+
+void Level::NextAnimationByDrag(int _next, const ScriptableLevel* _level) {
+    if (paused) return;
+    SetShown(BalloonOf(mainCharacter.get()), false);
+    if (GameplayWindow* hud = Hud()) {
+        hud->HideOptions();
+        if (hud->inventoryHolder) hud->inventoryHolder->SetBool("isShown", false);
+    }
+    if (anmtr) {
+        anmtr->SetInteger("Option", _next);
+        anmtr->SetTrigger("Continue");
+    }
+    currentScriptableLevel = _level;
+}
+
+void Level::EndAnimation(int _success) {
+    const int level = SaveManager::LoadCurrentLevel();
+    if (level == 2)
+        if (RatingManager* r = RatingManager::Instance.get()) r->ShowRatingManager();
+    ScoreWindow* result = ResultWindow();
+    if (result) result->isRight = _success == 1;
+    if (_success == 1) PublisherAnalytics::Get().LevelComplete(level, 0);
+    else PublisherAnalytics::Get().LevelFail(level, 0);
+    if (result) result->Show(true);
+    else Log::Error("Level " + gameObject().name + ": there is no result window to show");
+}
+
+void Level::LoadNextDirectly(std::string _transitionText) {
+    if (ScoreWindow* result = ResultWindow()) result->CompleteLevelWithIntermission(_transitionText);
+    else Log::Error("Level " + gameObject().name + ": there is no result window for the transition");
+}
+
+void Level::StartFade() {
+    if (UIManager::instance && UIManager::instance->fadeWindow) UIManager::instance->fadeWindow->Show(false);
+}
+
+void Level::ReturnFromFade() {
+    if (UIManager::instance && UIManager::instance->fadeWindow) UIManager::instance->fadeWindow->Hide(true);
+}
+
+}  // namespace mw

@@ -1,0 +1,89 @@
+#include "story/LevelManager.h"
+
+#include "platform/canvas/Canvas.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Template.h"
+#include "platform/log/Log.h"
+#include "platform/log/Trace.h"
+#include "platform/services/PublisherAnalytics.h"
+#include "story/Level.h"
+#include "story/PoliceDepartment.h"
+#include "story/SaveManager.h"
+#include "ui/UIManager.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(LevelManager) {
+    t.Field("rootLevels", &LevelManager::rootLevels);
+    t.Field("currentLevel", &LevelManager::currentLevel);
+    t.Field("policeDepartment", &LevelManager::policeDepartment);
+    t.Op("LoadLevel", &LevelManager::LoadLevel);
+    t.Op("LoadPD", &LevelManager::LoadPD);
+}
+
+void LevelManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void LevelManager::Start() { LoadLevel(); }
+
+void LevelManager::LoadLevel() {
+    const int level = SaveManager::LoadCurrentLevel();
+    PublisherAnalytics::Get().LevelStart(level, 0);
+    if (rootLevels.empty()) {
+        Log::Error("LevelManager " + gameObject().name + ": no level templates in rootLevels");
+        return;
+    }
+    // A negative number (never written by the game) still picks a template.
+    const int count = static_cast<int>(rootLevels.size());
+    const int index = ((level % count) + count) % count;
+    if (UIManager::instance)
+        if (GameplayWindow* hud = UIManager::instance->gameplayWindow.get()) {
+            hud->ToggleLevelIndicator(level != 0);
+            if (level != 0 && hud->txtLevel) hud->txtLevel->text = "LVL " + std::to_string(level);
+        }
+    ClearLevels();
+    const Template* tpl = rootLevels[index];
+    if (!tpl) {
+        Log::Error("LevelManager " + gameObject().name + ": level template " + std::to_string(index) + " is empty");
+        return;
+    }
+    GameObject* root = Instantiate(*tpl, &gameObject());
+    currentLevel = root ? root->GetComponent<Level>() : nullptr;
+    if (root && !currentLevel) Log::Error("Level template " + tpl->id + " has no Level on its root");
+    if (Trace::Enabled())
+        Trace::Emit("load", {{"what", std::string("level")}, {"template", tpl->id}, {"level", int64_t{level}}});
+}
+
+void LevelManager::LoadPD() {
+    ClearLevels();
+    if (!policeDepartment) {
+        Log::Error("LevelManager " + gameObject().name + ": no police department template");
+        return;
+    }
+    GameObject* hub = Instantiate(*policeDepartment, Vec3{0, 0, 0}, Quat::Identity(), &gameObject());
+    if (PoliceDepartment* pd = hub ? hub->GetComponent<PoliceDepartment>() : nullptr)
+        if (UIManager::instance)
+            if (Canvas* canvas = UIManager::instance->canvas()) canvas->worldCamera = pd->PDCamera;
+    if (Trace::Enabled())
+        Trace::Emit("load", {{"what", std::string("hub")},
+                             {"template", policeDepartment->id},
+                             {"level", int64_t{SaveManager::LoadCurrentLevel()}}});
+}
+
+void LevelManager::ClearLevels() {
+    // Destruction waits for the end of the frame, so this walk sees every child.
+    for (size_t i = 0; i < gameObject().childCount(); ++i) gameObject().scene().Destroy(gameObject().child(i));
+}
+
+void LevelManager::SetPauseCurrentLevel(bool _state) {
+    if (LevelManager* m = instance.get()) {
+        if (Level* l = m->currentLevel.get()) l->paused = _state;
+        return;
+    }
+    if (Scene* scene = Scene::Current())
+        for (Level* l : scene->FindObjectsOfType<Level>(true)) l->paused = _state;
+}
+
+}  // namespace mw

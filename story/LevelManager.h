@@ -1,0 +1,36 @@
+#pragma once
+// Decides which level is on screen: the saved level number picks one of the
+// level templates (cycling), instantiated under this object; the police
+// department hub replaces the level when the story asks for it.
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace mw {
+
+class Level;
+class Template;
+
+class LevelManager : public Component {
+    MW_COMPONENT(LevelManager, Component)
+public:
+    // The first manager created; a later one does not replace it.
+    static inline Ref<LevelManager> instance;
+
+    std::vector<const Template*> rootLevels;  // in story order
+    Ref<Level> currentLevel;
+    const Template* policeDepartment = nullptr;
+
+    void LoadLevel();
+    void LoadPD();
+    static void SetPauseCurrentLevel(bool _state);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ClearLevels();
+};
+
+}  // namespace mw
