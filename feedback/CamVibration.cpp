@@ -1,0 +1,34 @@
+#include "feedback/CamVibration.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(CamVibration) {
+    t.Field("movementNumber", &CamVibration::movementNumber);
+    t.Field("vibrateTime", &CamVibration::vibrateTime);
+    t.Field("offsetRange", &CamVibration::offsetRange);
+}
+
+void CamVibration::Awake() {
+    Instance = this;
+    startPos = transform().position();
+}
+
+Routine CamVibration::VibrateCamera() {
+    // A caller may start this on another component: stop if this one is gone.
+    Ref<CamVibration> self = this;
+    const int moves = movementNumber;
+    const float step = moves != 0 ? vibrateTime / static_cast<float>(moves) : 0.0f;
+    for (int i = 0; i < moves; ++i) {
+        Vec3 p{Random::Range(startPos.x - offsetRange, startPos.x + offsetRange),
+               Random::Range(startPos.y - offsetRange, startPos.y + offsetRange), startPos.z};
+        transform().SetPosition(p);
+        co_await WaitSeconds{step};
+        if (!self) co_return;
+    }
+    transform().SetPosition(startPos);
+}
+
+}  // namespace mw
