@@ -8,6 +8,9 @@
 //   {"scene": "main", "objects": [{object}, ...]}
 // An object is {"name", "tag", "active", "position", "rotation", "scale",
 // "components": [{"type": "Level", "enabled": true, ...fields}], "children": [...]}.
+// An object reference is a path: "./Panel/Text" (or ".") from the object
+// that carries the component; otherwise from the template's root ("" the
+// root itself); in the scene the first name picks a top-level object.
 //
 // Loading either gives everything or an error naming the file, the JSON path
 // and the reason; every template is built once while loading so that a bad

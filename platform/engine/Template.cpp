@@ -24,8 +24,12 @@ public:
     const Template* FindTemplate(std::string_view id) override {
         return t_.content ? t_.content->FindTemplate(id) : nullptr;
     }
-    // One root: paths start below it. Several roots: the first name picks one.
+    // "./A/B" (or ".") starts at the object that carries the component being
+    // set. Otherwise, with one root, paths start below it; with several
+    // roots, the first name picks one.
     GameObject* FindObject(std::string_view path) override {
+        if (current_ && (path == "." || path.substr(0, 2) == "./"))
+            return current_->Find(path == "." ? std::string_view{} : path.substr(2));
         if (roots_.size() == 1) return roots_[0]->Find(path);
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
@@ -35,8 +39,10 @@ public:
         return nullptr;
     }
     const std::string& file() const override { return t_.file; }
+    void SetCurrent(GameObject* o) { current_ = o; }
 
 private:
+    GameObject* current_ = nullptr;
     const Template& t_;
     const std::vector<GameObject*>& roots_;
 };
@@ -117,6 +123,7 @@ Result<std::vector<GameObject*>> BuildTemplate(Scene& scene, const Template& t) 
     }
     for (const Pending& p : pending) {
         const ComponentType& type = p.component->GetType();
+        ctx.SetCurrent(&p.component->gameObject());
         Status s = ApplyFields<Component>(
             *p.component, *p.node, ctx, [&](std::string_view key) { return type.FindField(key); },
             {"type", "enabled"});

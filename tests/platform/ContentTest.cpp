@@ -19,7 +19,7 @@ const char* kCrew = R"({"template": "crew", "root": {
   "components": [{"type": "Probe", "value": 7, "target": "Boss/Hat", "buddy": "Boss",
                   "targets": ["Boss", "Boss/Hat"]}],
   "children": [
-    {"name": "Boss", "components": [{"type": "Probe", "label": "boss"}],
+    {"name": "Boss", "components": [{"type": "Probe", "label": "boss", "target": "./Hat", "buddy": "."}],
      "children": [{"name": "Hat", "scale": [2, 2, 1]}]}
   ]}})";
 
@@ -63,6 +63,9 @@ TEST(ContentTest, InstancesGetTheirOwnInnerReferences) {
     EXPECT_EQ(pb->target.get(), b->Find("Boss/Hat"));
     EXPECT_EQ(pb->buddy.get(), b->Find("Boss")->GetComponent<Probe>());
     EXPECT_EQ(pb->targets[1].get(), b->Find("Boss/Hat"));
+    Probe* boss = b->Find("Boss")->GetComponent<Probe>();
+    EXPECT_EQ(boss->target.get(), b->Find("Boss/Hat"));  // "./" starts at the carrying object
+    EXPECT_EQ(boss->buddy.get(), boss);
     EXPECT_FLOAT_EQ(a->transform().position().x, 1);  // keeps its local placement
     EXPECT_FLOAT_EQ(b->transform().position().x, 5);
     // Created (whole tree) before enabled.

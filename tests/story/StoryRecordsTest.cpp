@@ -15,8 +15,7 @@ const char* kStory = R"({"records": [
       {"tag": "Yes", "isRight": true, "moneyReward": 50, "nextLevel": "l1/yes",
        "willSaveData": true, "saveDataName": "ALLIANCE", "savedData": 1},
       {"tag": "No", "moneyReward": -10}]}},
-  {"type": "ScriptableLevel", "id": "l1/yes"},
-  {"type": "ScriptableLevelAnimation", "id": "anim/wave", "id_": 0}
+  {"type": "ScriptableLevel", "id": "l1/yes"}
 ]})";
 
 TEST(StoryRecordsTest, DefaultsOfANewBeat) {
@@ -30,10 +29,8 @@ TEST(StoryRecordsTest, DefaultsOfANewBeat) {
 }
 
 TEST(StoryRecordsTest, ABeatLoadsWithItsDecision) {
-    std::string text = kStory;
-    text.replace(text.find(", \"id_\": 0"), 10, "");  // keep the fixture readable above
     MemoryFiles files;
-    files.Add("content/story.json", text);
+    files.Add("content/story.json", kStory);
     auto content = Content::Load(files, "content");
     ASSERT_TRUE(content.ok()) << content.error().ToString();
     const auto* root = (*content)->Get<ScriptableLevel>("l1/root");
