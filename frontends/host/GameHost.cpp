@@ -1,5 +1,8 @@
 #include "frontends/host/GameHost.h"
 
+#include <cstdlib>     // getenv
+#include <filesystem>  // the folder beside the content (error_code free calls only)
+
 #include "frontends/host/TracingStore.h"
 #include "platform/backends/sqlite/SqliteStore.h"
 #include "platform/engine/Template.h"
@@ -7,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/EventFile.h"
 #include "platform/services/PublisherAnalytics.h"
+#include "platform/services/ServicesConfig.h"
 #include "platform/store/MemoryStore.h"
 
 namespace mw {
@@ -29,6 +33,16 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
         host->active_ = host->tracing_.get();
     }
     PreferenceStore::SetCurrent(host->active_);
+
+    {
+        std::string path = options.servicesConfig;
+        if (path.empty() && !std::getenv("MEANWHILE_SERVICES_CONFIG")) {
+            std::filesystem::path content(options.contentDir);
+            path = (content.parent_path() / "config" / "services.json").generic_string();
+            if (content.parent_path().empty()) path = "config/services.json";
+        }
+        if (!path.empty()) ServicesConfig::SetCurrent(ServicesConfig::Load(disk, path));
+    }
 
     if (!options.eventsPath.empty()) {
         host->events_ = std::make_unique<EventFile>(options.eventsPath);

@@ -19,6 +19,10 @@ struct GameOptions {
     std::string storePath;      // empty: the user's data folder
     bool memoryStore = false;   // tests and throwaway runs
     std::string eventsPath;     // empty: as the services configuration says
+    // Service settings (attribution token, privacy links). Empty: the
+    // MEANWHILE_SERVICES_CONFIG setting, else config/services.json beside
+    // the content folder.
+    std::string servicesConfig;
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;
     // Wraps the store (the headless runner traces writes through it).

@@ -58,9 +58,11 @@ protected:
         TraceFields f;
         auto doc = ParseJson(line, "event");
         if (doc && doc->IsObject()) {
-            if (const Value* k = doc->Find("kind"); k && k->IsString()) f.push_back({"event", k->AsString()});
-            if (const Value* n = doc->Find("name"); n && n->IsString() && !n->AsString().empty())
-                f.push_back({"name", n->AsString()});
+            std::string kind;
+            if (const Value* k = doc->Find("kind"); k && k->IsString()) kind = k->AsString();
+            f.push_back({"event", kind});
+            const bool named = kind == "custom" || kind == "design";
+            if (const Value* n = doc->Find("name"); named && n && n->IsString()) f.push_back({"name", n->AsString()});
             if (const Value* fields = doc->Find("fields"); fields && fields->IsObject())
                 for (const char* key : {"level", "attempt"})
                     if (const Value* v = fields->Find(key); v && v->IsNumber())

@@ -131,6 +131,9 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         if (s) return *s;
     }
 
+    for (const PendingRecord& p : pendingRecords)
+        if (Status s = p.record->Validate()) return *s;
+
     // Pass 3: build every template once, off stage, and throw it away.
     Clock scratchClock;
     Scene scratch(scratchClock);

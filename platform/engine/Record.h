@@ -33,6 +33,8 @@ public:
     virtual ~Record() = default;
     static const RecordType& StaticType();
     virtual const RecordType& GetType() const { return StaticType(); }
+    // Checks across fields, run once every record of the content is read.
+    virtual Status Validate() const { return Ok(); }
 
     std::string id;    // unique over all content
     std::string file;  // where it was written, for messages
