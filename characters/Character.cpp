@@ -1,5 +1,7 @@
 #include "characters/Character.h"
 
+#include "platform/log/Trace.h"
+
 #include <string>
 
 #include "feedback/CamVibration.h"
@@ -82,7 +84,10 @@ void Character::TradeCharacter() {
 
 void Character::TriggerText(const std::string& _text) {
     if (_text.empty()) return;
-    if (DialogueBoxUI* balloon = dialogueBalloon.get()) balloon->SetCurrentDialogue(_text);
+    if (DialogueBoxUI* balloon = dialogueBalloon.get()) {
+        if (Trace::Enabled()) Trace::Emit("line", {{"speaker", characterName}, {"text", _text}, {"thought", false}});
+        balloon->SetCurrentDialogue(_text);
+    }
 }
 
 }  // namespace mw

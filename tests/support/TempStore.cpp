@@ -23,6 +23,11 @@ TempStore::~TempStore() {
     std::filesystem::remove_all(dir_, ec);
 }
 
+void TempStore::Close() {
+    PreferenceStore::SetCurrent(nullptr);
+    store_.reset();
+}
+
 void TempStore::Reopen() {
     PreferenceStore::SetCurrent(nullptr);
     store_.reset();

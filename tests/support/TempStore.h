@@ -20,6 +20,8 @@ public:
     const std::string& path() const { return path_; }
     // Closes and opens the file again, as a new start of the game would.
     void Reopen();
+    // Closes the file so that another store (the game's own) may open it.
+    void Close();
 
 private:
     std::string dir_;

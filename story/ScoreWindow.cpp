@@ -1,0 +1,202 @@
+#include "story/ScoreWindow.h"
+
+#include <utility>
+
+#include "platform/canvas/Text.h"
+#include "platform/log/Log.h"
+#include "story/Level.h"
+#include "story/LevelManager.h"
+#include "story/SaveManager.h"
+#include "ui/UIManager.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(ScoreWindow) {
+    t.Field("reward", &ScoreWindow::reward);
+    t.Field("isRight", &ScoreWindow::isRight);
+    t.Field("startDelay", &ScoreWindow::startDelay);
+    t.Field("anmtrHands", &ScoreWindow::anmtrHands);
+    t.Field("btnNext", &ScoreWindow::btnNext);
+    t.Field("anmtrNiceJob", &ScoreWindow::anmtrNiceJob);
+    t.Field("goodGradient", &ScoreWindow::goodGradient);
+    t.Field("badGradient", &ScoreWindow::badGradient);
+    t.Field("anmtrFail", &ScoreWindow::anmtrFail);
+    t.Field("confetti", &ScoreWindow::confetti);
+    t.Op("CompleteLevel", &ScoreWindow::CompleteLevel);
+    t.Op("Retry", &ScoreWindow::Retry);
+    t.Op("CompleteLevelWithIntermission", &ScoreWindow::CompleteLevelWithIntermission);
+}
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kBlack{0, 0, 0, 1};
+
+// Without the cover the transition cannot run; say so rather than stall in silence.
+FadeWindow* Fade(const GameObject& from) {
+    FadeWindow* fade = UIManager::instance ? UIManager::instance->fadeWindow.get() : nullptr;
+    if (!fade) Log::Error("ScoreWindow " + from.name + ": there is no fade window for the transition");
+    return fade;
+}
+
+CurrencyCounter* MoneyCounter() {
+    return UIManager::instance ? UIManager::instance->normalCurrencyCounter.get() : nullptr;
+}
+
+void SetBool(const Ref<Animator>& animator, const char* name, bool value) {
+    if (Animator* a = animator.get()) a->SetBool(name, value);
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->SetActive(active);
+}
+
+}  // namespace
+
+Animator* ScoreWindow::ButtonAnimator() const {
+    Button* b = btnNext.get();
+    return b ? b->GetComponent<Animator>() : nullptr;
+}
+
+void ScoreWindow::Show(bool _useRoutine) {
+    Setup();
+    Window::Show(_useRoutine);
+}
+
+void ScoreWindow::Hide(bool _useRoutine) {
+    Window::Hide(_useRoutine);
+    SetActive(confetti, false);
+    if (CurrencyCounter* c = MoneyCounter()) c->Hide(true);
+}
+
+Routine ScoreWindow::IEShow() {
+    SetActive(confetti, isRight);
+    co_await WaitSeconds{startDelay};
+    co_await Window::IEShow();
+    SetBool(anmtrHands, "isShown", true);
+    SetBool(anmtrNiceJob, "isShown", isRight);
+    SetBool(anmtrFail, "isShown", !isRight);
+    co_await WaitSeconds{1.5f};
+    if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
+}
+
+void ScoreWindow::Setup() {
+    SetActive(confetti, false);
+    if (Button* b = btnNext.get()) {
+        b->onClick.RemoveAllListeners();
+        Ref<ScoreWindow> self(this);
+        if (isRight)
+            b->onClick.AddListener([self] {
+                if (ScoreWindow* w = self.get()) w->CompleteLevel();
+            });
+        else
+            b->onClick.AddListener([self] {
+                if (ScoreWindow* w = self.get()) w->Retry();
+            });
+        b->interactable = true;
+        // The caption may sit on an object the button's animation keeps switched off.
+        if (Text* caption = b->gameObject().GetComponentInChildren<Text>(true))
+            caption->text = isRight ? "NEXT" : "TRY AGAIN";
+    }
+    SetActive(badGradient, !isRight);
+    SetActive(goodGradient, isRight);
+    SetBool(anmtrHands, "isRight", isRight);
+
+    LevelManager* manager = LevelManager::instance.get();
+    Level* level = manager ? manager->currentLevel.get() : nullptr;
+    if (level && level->rootScriptableLevel && level->rootScriptableLevel->showCurrencyCounter)
+        if (CurrencyCounter* c = MoneyCounter()) c->Show(true);
+}
+
+void ScoreWindow::LeaveResult(const Ref<Animator>& banner) {
+    if (Button* b = btnNext.get()) b->interactable = false;
+    if (Animator* a = ButtonAnimator()) a->SetBool("isShown", false);
+    SetBool(anmtrHands, "isShown", false);
+    SetBool(banner, "isShown", false);
+}
+
+void ScoreWindow::CompleteLevel() {
+    LeaveResult(anmtrNiceJob);
+    Level* level = Level::instance.get();
+    if (level && level->rootScriptableLevel && level->rootScriptableLevel->goesToPD)
+        StartCoroutine(IECompleteLevelAndGoToPD(0));
+    else
+        StartCoroutine(IECompleteLevel(0));
+}
+
+void ScoreWindow::Retry() {
+    LeaveResult(anmtrFail);
+    FadeWindow* fade = Fade(gameObject());
+    if (fade) {
+        fade->SetFadeColor(kWhite);
+        fade->midAction = LoadLevelAction();
+    }
+    Hide(true);
+    if (fade) fade->Show(true);
+}
+
+void ScoreWindow::CompleteLevelWithIntermission(std::string _intermissionText) {
+    StartCoroutine(IECompleteLevelAndShowText(std::move(_intermissionText)));
+}
+
+Routine ScoreWindow::IECompleteLevel(float _delay) {
+    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    co_await WaitSeconds{_delay};
+    if (FadeWindow* fade = Fade(gameObject())) {
+        fade->midAction = nullptr;
+        fade->ChangeText("");
+        fade->middleTime = 0;
+        fade->SetFadeColor(kWhite);
+        fade->midAction = LoadLevelAction();
+        fade->Show(true);
+    }
+    Hide(true);
+}
+
+Routine ScoreWindow::IECompleteLevelAndGoToPD(float _delay) {
+    co_await WaitSeconds{_delay};
+    if (FadeWindow* fade = Fade(gameObject())) {
+        Ref<ScoreWindow> self(this);
+        fade->midAction = [self] {
+            if (ScoreWindow* w = self.get()) w->LoadPD();
+        };
+        fade->SetFadeColor(kBlack);
+        fade->middleTime = 3;
+        fade->ChangeText("Meanwhile...", kWhite);
+        fade->Show(true);
+    }
+    Hide(true);
+}
+
+Routine ScoreWindow::IECompleteLevelAndShowText(std::string _intermissionText) {
+    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    co_await WaitSeconds{0.3f};
+    if (FadeWindow* fade = Fade(gameObject())) {
+        fade->midAction = LoadLevelAction();
+        fade->SetFadeColor(kBlack);
+        fade->middleTime = 3;
+        fade->ChangeText(_intermissionText, kWhite);
+        fade->Show(true);
+    }
+    Hide(true);
+}
+
+std::function<void()> ScoreWindow::LoadLevelAction() {
+    Ref<ScoreWindow> self(this);
+    return [self] {
+        if (ScoreWindow* w = self.get()) w->LoadLevel();
+    };
+}
+
+void ScoreWindow::LoadLevel() {
+    if (LevelManager* m = LevelManager::instance.get()) m->LoadLevel();
+    else Log::Error("ScoreWindow " + gameObject().name + ": there is no level manager to load the level");
+}
+
+void ScoreWindow::LoadPD() {
+    Hide(true);
+    if (LevelManager* m = LevelManager::instance.get()) m->LoadPD();
+    else Log::Error("ScoreWindow " + gameObject().name + ": there is no level manager to load the hub");
+}
+
+}  // namespace mw
