@@ -22,9 +22,6 @@ MW_DEFINE_COMPONENT(ScoreWindow) {
     t.Field("badGradient", &ScoreWindow::badGradient);
     t.Field("anmtrFail", &ScoreWindow::anmtrFail);
     t.Field("confetti", &ScoreWindow::confetti);
-    t.Op("CompleteLevel", &ScoreWindow::CompleteLevel);
-    t.Op("Retry", &ScoreWindow::Retry);
-    t.Op("CompleteLevelWithIntermission", &ScoreWindow::CompleteLevelWithIntermission);
 }
 
 namespace {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "feedback/VibrationManager.h"
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
 #include "platform/content/JsonReader.h"
 #include "tests/support/TempStore.h"
+#include "ui/DialogueBoxUI.h"
 
 namespace mw {
 namespace {
@@ -85,6 +87,11 @@ PlayTrace Play(const std::string& storePath, const std::string& script, float se
 
 class PlaythroughTest : public ::testing::Test {
 protected:
+    // As at every start of the game, whatever other suites left behind.
+    void SetUp() override {
+        VibrationManager::vibrationsEnabled = true;
+        DialogueBoxUI::isTyping = false;
+    }
     test::TempStore temp;  // a real file, reopened by each run
     std::string store() {
         temp.Close();
