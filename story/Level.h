@@ -14,8 +14,13 @@
 
 namespace mw {
 
+class BackgroundController;
 class Character;
 class ExtraCharacter;
+class InteractableObject;
+class MinigameHub;
+class OutfitController;
+class Tutorial;
 
 class Level : public Component {
     MW_COMPONENT(Level, Component)
@@ -28,12 +33,16 @@ public:
     const ScriptableLevel* currentScriptableLevel = nullptr;
     std::vector<Ref<ExtraCharacter>> extras;
     Ref<Character> mainCharacter;
+    Ref<BackgroundController> bgController;
+    Ref<Tutorial> levelTutorial;
+    Ref<MinigameHub> minigameHub;
     bool useSideBarInventory = false;
     int totalPickups = 0;
     int currentPickups = 0;
     bool paused = false;
     int noPickedUpItems = 0;
     int noGivenItems = 0;
+    std::vector<Ref<InteractableObject>> interactableObjects;
 
     void StartLevel();
     void ResetData();
@@ -49,6 +58,40 @@ public:
     void StartFade();
     void ReturnFromFade();
 
+    // Scene commands of the timeline. A command naming a character, tutorial
+    // element or minigame the level does not have logs an error naming the
+    // command and the index, and changes nothing.
+    void StartCharacterPose(const AnimationEvent& _e);
+    void StartCharacterAnimation(const AnimationEvent& _e);
+    void StartCharacterAnimationScriptable(const ScriptableLevelAnimation* _anim);
+    void StartCharacterExpresion(const AnimationEvent& _e);
+    void StartCharacterExpresionScriptable(const ScriptableLevelExpression* _expression);
+    void SetMainCharacterEyePosition(EyePositions _eyePos);
+    void SetMainCharacterOutfit(Outfits _outfit);
+    void SetMainCharacterHair(Outfits _hairstyle);
+    void SetMainCharacterBeard(Outfits _beard);
+    void SetBackground(BACKGROUND_TYPES _bgType);
+    void CameraShake(float _duration);
+    void CameraShake(float _duration, float _magnitude);
+    void ActivateTutorial(int _tutorialStep);
+    void DeactivateTutorial(int _tutorialStep);
+    void ActivateDragTutorial(PickableItems _item);
+    void DeactivateDragTutorial(PickableItems _item);
+    void ActivateMinigame(int _minigameIndex);
+    void DeactivateMinigames();
+    void ToggleInventory(int _on);
+    void ToggleItemInHand(const ScriptableItemToggle* _scriptable);
+    void RemoveItemFromInventory(const ScriptableItem* _item);
+    void TurnOffCharacterItems();
+
+    // Pickups and interactables of the level.
+    void ActivateLevelInteractables();
+    void SetInteractiveness(int _index, bool _value);
+    void SetAllInteractiveness(bool _value);
+    void SetInteractivenessEvent(const AnimationEvent& _e);
+    void SetAllInteractivenessEvent(const AnimationEvent& _e);
+    void ActivateAnimations();
+
     int currentDialogue() const { return currentDialogue_; }
 
     // The decision event name: saved level "D3", "_", counter, suffix.
@@ -60,6 +103,12 @@ private:
     // Hides every character's balloon.
     void HideBalloons();
     bool AnyBalloonTyping() const;
+    Routine Shake(float _duration, float _magnitude);
+    void CommandError(const char* command, int index) const;
+    Animator* CharacterAnimator(int id, const char* command) const;
+    void SetMainFace(Expressions e, const char* command);
+    void SetExtraFace(int id, Expressions_Extra e, const char* command);
+    OutfitController* MainOutfit(const char* command) const;
 
     int currentDialogue_ = 0;
 };

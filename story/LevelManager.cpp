@@ -72,6 +72,12 @@ void LevelManager::LoadPD() {
                              {"level", int64_t{SaveManager::LoadCurrentLevel()}}});
 }
 
+Routine LevelManager::DelayFinish() {
+    co_await WaitSeconds{1.0f};
+    if (Level* l = currentLevel.get())
+        if (l->anmtr) l->anmtr->SetBool("Finish", true);
+}
+
 void LevelManager::ClearLevels() {
     // Destruction waits for the end of the frame, so this walk sees every child.
     for (size_t i = 0; i < gameObject().childCount(); ++i) gameObject().scene().Destroy(gameObject().child(i));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
 
 namespace mw {
 
@@ -23,6 +24,9 @@ public:
 
     void LoadLevel();
     void LoadPD();
+    // Waits 1 s of game time, then sets the bool "Finish" of the current
+    // level's timeline; runs here so that it outlives the pickup that asks.
+    Routine DelayFinish();
     static void SetPauseCurrentLevel(bool _state);
 
 protected:
