@@ -4,7 +4,9 @@
 
 #include "characters/Character.h"
 #include "characters/ExtraCharacter.h"
+#include "characters/BackgroundController.h"
 #include "feedback/RatingManager.h"
+#include "items/InteractableObject.h"
 #include "feedback/VibrationManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -13,10 +15,12 @@
 #include "platform/log/Trace.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "platform/store/PreferenceStore.h"
+#include "story/MinigameHub.h"
 #include "story/SaveManager.h"
 #include "story/ScoreWindow.h"
 #include "ui/DialogueBoxUI.h"
 #include "ui/OptionUI.h"
+#include "ui/Tutorial.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -54,6 +58,10 @@ MW_DEFINE_COMPONENT(Level) {
     t.Field("paused", &Level::paused);
     t.Field("noPickedUpItems", &Level::noPickedUpItems);
     t.Field("noGivenItems", &Level::noGivenItems);
+    t.Field("bgController", &Level::bgController);
+    t.Field("levelTutorial", &Level::levelTutorial);
+    t.Field("minigameHub", &Level::minigameHub);
+    t.Field("interactableObjects", &Level::interactableObjects);
     t.Op("StartLevel", &Level::StartLevel);
     t.Op("ResetData", &Level::ResetData);
     t.Op("StartDialogue", &Level::StartDialogue);
@@ -66,6 +74,31 @@ MW_DEFINE_COMPONENT(Level) {
     t.Op("LoadNextDirectly", &Level::LoadNextDirectly);
     t.Op("StartFade", &Level::StartFade);
     t.Op("ReturnFromFade", &Level::ReturnFromFade);
+    t.Op("StartCharacterPose", &Level::StartCharacterPose);
+    t.Op("StartCharacterAnimation", &Level::StartCharacterAnimation);
+    t.Op("StartCharacterAnimationScriptable", &Level::StartCharacterAnimationScriptable);
+    t.Op("StartCharacterExpresion", &Level::StartCharacterExpresion);
+    t.Op("StartCharacterExpresionScriptable", &Level::StartCharacterExpresionScriptable);
+    t.Op("SetMainCharacterEyePosition", &Level::SetMainCharacterEyePosition);
+    t.Op("SetMainCharacterOutfit", &Level::SetMainCharacterOutfit);
+    t.Op("SetMainCharacterHair", &Level::SetMainCharacterHair);
+    t.Op("SetMainCharacterBeard", &Level::SetMainCharacterBeard);
+    t.Op("SetBackground", &Level::SetBackground);
+    t.Op("CameraShake", static_cast<void (Level::*)(float)>(&Level::CameraShake));
+    t.Op("ActivateTutorial", &Level::ActivateTutorial);
+    t.Op("DeactivateTutorial", &Level::DeactivateTutorial);
+    t.Op("ActivateDragTutorial", &Level::ActivateDragTutorial);
+    t.Op("DeactivateDragTutorial", &Level::DeactivateDragTutorial);
+    t.Op("ActivateMinigame", &Level::ActivateMinigame);
+    t.Op("DeactivateMinigames", &Level::DeactivateMinigames);
+    t.Op("ToggleInventory", &Level::ToggleInventory);
+    t.Op("ToggleItemInHand", &Level::ToggleItemInHand);
+    t.Op("RemoveItemFromInventory", &Level::RemoveItemFromInventory);
+    t.Op("TurnOffCharacterItems", &Level::TurnOffCharacterItems);
+    t.Op("ActivateLevelInteractables", &Level::ActivateLevelInteractables);
+    t.Op("SetInteractiveness", &Level::SetInteractivenessEvent);
+    t.Op("SetAllInteractiveness", &Level::SetAllInteractivenessEvent);
+    t.Op("ActivateAnimations", &Level::ActivateAnimations);
 }
 
 std::string Level::DecisionEventName(int counter, const std::string& suffix) {

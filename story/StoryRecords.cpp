@@ -52,7 +52,7 @@ MW_DEFINE_RECORD(ScriptableLevel) {
 }
 
 MW_DEFINE_RECORD(ScriptableLevelAnimation) {
-    t.Field("id", &ScriptableLevelAnimation::id);
+    t.Field("characterId", &ScriptableLevelAnimation::id);  // "id" names the record itself
     t.Field("parameter", &ScriptableLevelAnimation::parameter);
     t.Field("useFloat", &ScriptableLevelAnimation::useFloat);
     t.Field("f_Value", &ScriptableLevelAnimation::f_Value);
@@ -66,7 +66,7 @@ MW_DEFINE_RECORD(ScriptableLevelAnimation) {
 MW_DEFINE_RECORD(ScriptableLevelExpression) {
     t.Field("isMainCharacter", &ScriptableLevelExpression::isMainCharacter);
     t.Field("expression", &ScriptableLevelExpression::expression);
-    t.Field("id", &ScriptableLevelExpression::id);
+    t.Field("characterId", &ScriptableLevelExpression::id);  // "id" names the record itself
     t.Field("extraExpressions", &ScriptableLevelExpression::extraExpressions);
 }
 

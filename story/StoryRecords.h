@@ -81,7 +81,8 @@ public:
     bool showCurrencyCounter = true;  // root beat only
 };
 
-// Set one animation parameter of one character.
+// Set one animation parameter of one character. Content writes `id` as
+// "characterId", since "id" names the record itself.
 class ScriptableLevelAnimation : public Record {
     MW_RECORD(ScriptableLevelAnimation, Record)
 public:
@@ -96,7 +97,7 @@ public:
     bool useTrigger = false;
 };
 
-// Set one character's face.
+// Set one character's face (`id` written as "characterId").
 class ScriptableLevelExpression : public Record {
     MW_RECORD(ScriptableLevelExpression, Record)
 public:

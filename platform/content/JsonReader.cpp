@@ -31,6 +31,12 @@ public:
         return true;
     }
     bool key(string_t& k) override {
+        // A repeated key would silently hide one of the values.
+        if (stack_.back().node.Find(k)) {
+            error_ = Value::ChildPath(stack_.back().node.path(), k) + ": the key \"" + k + "\" appears twice";
+            duplicate_ = true;
+            return false;
+        }
         stack_.back().key = k;
         return true;
     }
@@ -62,6 +68,7 @@ public:
 
     Value result;
     std::string error_;
+    bool duplicate_ = false;
 
 private:
     struct Open {
@@ -103,6 +110,7 @@ private:
 Result<Value> ParseJson(std::string_view text, const std::string& file) {
     Builder builder(text);
     bool ok = nlohmann::json::sax_parse(text, &builder);
+    if (!ok && builder.duplicate_) return Fail(builder.error_, "", file);
     if (!ok) {
         if (builder.error_.empty()) builder.error_ = "invalid JSON";
         return Fail(builder.error_, "", file);

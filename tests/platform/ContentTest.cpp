@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "content/levels/level_03.json: /records/0/reward: expected a whole number"},
         BadCase{"WrongRecordType", R"({"template": "t", "root": {"components": [{"type": "Probe", "buddy": 3}]}})",
                 "content/levels/level_03.json: /root/components/0/buddy: expected an object path"},
+        BadCase{"DuplicateKey", R"({"records": [{"type": "Beat", "id": "x", "reward": 1, "reward": 2}]})",
+                "content/levels/level_03.json: /records/0/reward: the key \"reward\" appears twice"},
         BadCase{"UnknownFileKind", R"({"levels": []})",
                 "content/levels/level_03.json: /: expected one of \"records\", \"template\" or \"scene\""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "story/Level.h"
+#include "story/MinigameHub.h"
+#include "tests/support/TempStore.h"
+#include "ui/Tutorial.h"
+
+namespace mw {
+namespace {
+
+// A level whose timeline fires the commands under test, one per 0.1 s.
+const char* kRecords = R"({"records": [
+  {"type": "AnimatorController", "id": "cast", "parameters": [
+     {"name": "Walk", "kind": "float"}, {"name": "Run", "kind": "bool", "default": true},
+     {"name": "Wave", "kind": "trigger"}, {"name": "Mood", "kind": "int"}],
+   "layers": [{"states": [{"name": "Idle"}]}]},
+  {"type": "ScriptableLevelAnimation", "id": "anim/both", "characterId": 1, "parameter": "Run",
+   "useBool": true, "b_Value": false, "useTrigger": true},
+  {"type": "AnimationClip", "id": "clip", "length": 1.0, "events": [
+     {"time": 0.1, "function": "StartCharacterPose", "float": -1, "string": "Walk", "int": 2},
+     {"time": 0.2, "function": "StartCharacterPose", "float": 1, "string": "Walk", "int": 3},
+     {"time": 0.3, "function": "StartCharacterAnimation", "float": 0, "string": "Run", "int": 2},
+     {"time": 0.4, "function": "StartCharacterAnimationScriptable", "object": "anim/both"},
+     {"time": 0.5, "function": "ActivateTutorial", "int": 0},
+     {"time": 0.6, "function": "ActivateMinigame", "int": 5},
+     {"time": 0.7, "function": "StartCharacterPose", "float": 4, "string": "Walk", "int": 1},
+     {"time": 0.8, "function": "CameraShake", "float": 0.5}]},
+  {"type": "AnimatorController", "id": "timeline", "layers": [{"states": [{"name": "Run", "clip": "clip"}]}]}
+]})";
+
+const char* kLevel = R"({"template": "lvl", "root": {"name": "Lvl",
+  "components": [{"type": "Level", "anmtr": ".", "mainCharacter": "Hero", "extras": ["A", "B"],
+                  "levelTutorial": "Tips", "minigameHub": "Games"},
+                 {"type": "Animator", "controller": "timeline"}],
+  "children": [
+    {"name": "Cam", "position": [1, 2, -10], "components": [{"type": "Camera", "isMain": true}]},
+    {"name": "Hero", "components": [{"type": "Character", "anmtr": "."}, {"type": "Animator", "controller": "cast"}]},
+    {"name": "A", "components": [{"type": "ExtraCharacter", "anmtr": "."}, {"type": "Animator", "controller": "cast"}]},
+    {"name": "B", "components": [{"type": "ExtraCharacter", "anmtr": "."}, {"type": "Animator", "controller": "cast"}]},
+    {"name": "Tips", "components": [{"type": "Tutorial", "elements": ["Tips/Hint"]}],
+     "children": [{"name": "Hint", "active": false}]},
+    {"name": "Games", "components": [{"type": "MinigameHub", "elements": ["Games/Lock"]}],
+     "children": [{"name": "Lock", "active": false}]}
+  ]}})";
+
+TEST(SceneCommandsTest, TimelineEventsReachTheirTargetsWithTheValuesTheyRead) {
+    test::TempStore temp;
+    temp.store().SetInt("ClickItem", 1);  // the tutorial counts as done
+    MemoryFiles files;
+    files.Add("content/records.json", kRecords);
+    files.Add("content/level.json", kLevel);
+    auto content = Content::Load(files, "content");
+    ASSERT_TRUE(content.ok()) << content.error().ToString();
+    Engine engine(EngineConfig{.frameTime = 0.05f});
+    LogCapture logs;
+    GameObject* root = Instantiate(*(*content)->FindTemplate("lvl"));
+    ASSERT_TRUE(root);
+    auto anim = [&](const char* name) { return root->Find(name)->GetComponent<Animator>(); };
+    GameObject* cam = root->Find("Cam");
+    const Vec3 origin = cam->transform().localPosition;
+
+    engine.RunSeconds(0.75f);
+    EXPECT_FLOAT_EQ(anim("Hero")->GetFloat("Walk"), 2.0f);
+    EXPECT_FLOAT_EQ(anim("B")->GetFloat("Walk"), 3.0f);
+    EXPECT_FALSE(anim("A")->GetBool("Run"));  // int 2 is not 1
+    EXPECT_FALSE(anim("B")->GetBool("Run"));
+    EXPECT_FALSE(anim("B")->GetBool("Wave"));  // only the first flag, the bool, counts
+    EXPECT_FALSE(root->Find("Tips/Hint")->activeSelf());
+    EXPECT_FALSE(root->Find("Games/Lock")->activeSelf());
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "Level Lvl: ActivateMinigame names 5, which this level does not have"));
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "Level Lvl: StartCharacterPose names 4, which this level does not have"));
+
+    engine.RunSeconds(0.3f);
+    Vec3 during = cam->transform().localPosition;
+    EXPECT_EQ(during.y, origin.y);  // only the horizontal axis moves
+    EXPECT_LE(std::abs(during.x - origin.x), 0.5f);
+    engine.RunSeconds(0.5f);
+    EXPECT_EQ(cam->transform().localPosition, origin);  // back exactly where it was
+}
+
+}  // namespace
+}  // namespace mw
