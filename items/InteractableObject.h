@@ -1,0 +1,42 @@
+#pragma once
+// Base of the scene objects a player taps without taking an item (the light
+// bulb, rotten food, the trapped rat, the door lock). The level director
+// switches `canInteract` through its interactables list; comments started by
+// a tap are kept `cooldownTimer` seconds apart.
+#include <vector>
+
+#include "platform/canvas/UiEvent.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "story/StoryRecords.h"
+
+namespace mw {
+
+class Level;
+
+class InteractableObject : public Component {
+    MW_COMPONENT(InteractableObject, Component)
+public:
+    bool canInteract = false;      // taps are ignored while false
+    std::vector<bool> conditions;  // indexed by a subclass's own enumeration
+    std::vector<UiEvent> actions;  // designer-set; invoked by subclasses
+    float cooldownTimer = 0;       // seconds between two comments
+
+    bool canTriggerDialogueNow() const { return canTriggerDialogue; }
+
+    // The live level: the loader's current one, else the last started one.
+    static Level* CurrentLevel();
+
+protected:
+    void Update() override;
+
+    // Starts the cooldown of a comment tap.
+    void RestartCooldown();
+    // NextAnimationByDrag of the current level.
+    static void Branch(int _next, const ScriptableLevel* _level);
+
+    float currentCDTimer = 0;
+    bool canTriggerDialogue = true;
+};
+
+}  // namespace mw

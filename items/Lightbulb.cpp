@@ -1,0 +1,40 @@
+#include "items/Lightbulb.h"
+
+#include "story/Level.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(Lightbulb) {
+    t.Field("lightbulb", &Lightbulb::lightbulb);
+    t.Field("lightbulbOnSprite", &Lightbulb::lightbulbOnSprite);
+    t.Field("lightbulbOffSprite", &Lightbulb::lightbulbOffSprite);
+    t.Field("darkness", &Lightbulb::darkness);
+    t.Field("itemsVisibleInTheDark", &Lightbulb::itemsVisibleInTheDark);
+    t.Op("ToggleLight", &Lightbulb::ToggleLight);
+}
+
+void Lightbulb::OnEnable() {
+    // The level hands out taps; the template starts in its lit look.
+    canInteract = false;
+    lightbulbIcons = {lightbulbOffSprite, lightbulbOnSprite};
+    isOn = true;
+}
+
+void Lightbulb::OnPointerDown(const PointerEventData&) { ToggleLight(); }
+
+void Lightbulb::ToggleLight() { SetLight(!isOn, false); }
+
+void Lightbulb::SetLight(bool _value, bool _ignoreCanInteract) {
+    if (!_ignoreCanInteract && !canInteract) return;
+    isOn = _value;
+    if (SpriteRenderer* r = lightbulb.get()) r->sprite = lightbulbIcons[isOn ? 1 : 0];
+    if (GameObject* d = darkness.get()) d->SetActive(!isOn);
+    for (const Ref<GameObject>& item : itemsVisibleInTheDark)
+        if (GameObject* o = item.get()) o->SetActive(!isOn);
+    if (Level* l = CurrentLevel()) {
+        l->SetAllInteractiveness(isOn);
+        l->SetInteractiveness(0, true);
+    }
+}
+
+}  // namespace mw

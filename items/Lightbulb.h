@@ -1,0 +1,36 @@
+#pragma once
+// A light bulb the player taps to switch the room dark and back. In the dark
+// only the level's interactable number 0 stays tappable.
+#include <array>
+#include <vector>
+
+#include "items/InteractableObject.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace mw {
+
+class Lightbulb : public InteractableObject {
+    MW_COMPONENT(Lightbulb, InteractableObject)
+public:
+    Ref<SpriteRenderer> lightbulb;
+    const Sprite* lightbulbOnSprite = nullptr;
+    const Sprite* lightbulbOffSprite = nullptr;
+    Ref<GameObject> darkness;  // shown while the light is off
+    std::vector<Ref<GameObject>> itemsVisibleInTheDark;
+
+    void ToggleLight();
+    void SetLight(bool _value, bool _ignoreCanInteract);
+
+    bool isLightOn() const { return isOn; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void OnPointerDown(const PointerEventData& _data) override;
+
+    bool isOn = true;
+    std::array<const Sprite*, 2> lightbulbIcons{};  // [off, on]
+};
+
+}  // namespace mw
