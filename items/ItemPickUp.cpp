@@ -1,0 +1,79 @@
+#include "items/ItemPickUp.h"
+
+#include "characters/Character.h"
+#include "feedback/VibrationManager.h"
+#include "items/Inventory.h"
+#include "platform/animation/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "story/Level.h"
+#include "story/LevelManager.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(ItemPickUp) {
+    t.Field("item", &ItemPickUp::item);
+    t.Field("spriteRenderer", &ItemPickUp::spriteRenderer);
+    t.Field("interactable", &ItemPickUp::interactable);
+    t.Field("hideWhenPicked", &ItemPickUp::hideWhenPicked);
+    t.Op("AddToInventory", &ItemPickUp::AddToInventory);
+    t.Op("Hide", &ItemPickUp::Hide);
+    t.Op("ActivateAnimation", &ItemPickUp::ActivateAnimation);
+}
+
+Level* ItemPickUp::CurrentLevel() {
+    if (LevelManager* m = LevelManager::instance.get())
+        if (Level* l = m->currentLevel.get()) return l;
+    return Level::instance.get();
+}
+
+void ItemPickUp::Awake() {
+    if (SpriteRenderer* r = spriteRenderer.get())
+        if (item) r->sprite = item->icon;
+}
+
+void ItemPickUp::OnPointerDown(const PointerEventData&) {
+    if (!interactable) return;
+    if (Level* l = CurrentLevel())
+        if (Character* mc = l->mainCharacter.get()) mc->currentGOInHand = &gameObject();
+    AddToInventory();
+    DisableCollider();
+    if (Animator* a = GetComponent<Animator>()) a->SetTrigger("Boing");
+    if (hideWhenPicked) Hide();
+}
+
+void ItemPickUp::AddToInventory() {
+    if (VibrationManager* v = VibrationManager::Instance.get())
+        v->StartCoroutine(v->TriggerVibration(0.15f, 2, HapticTypes::LightImpact));
+    if (!item) {
+        Log::Error("ItemPickUp on " + gameObject().name + ": no item to take");
+    } else if (Inventory* inv = Inventory::Current()) {
+        inv->AddInventoryItem(item, &transform(), false, false);
+    }
+    interactable = false;
+    if (Level* l = CurrentLevel()) {
+        l->noPickedUpItems += 1;
+        const int needed = l->rootScriptableLevel ? l->rootScriptableLevel->noItemsToPickup : 0;
+        if (l->noPickedUpItems >= needed) l->paused = false;
+    }
+}
+
+void ItemPickUp::Hide() {
+    if (Animator* a = GetComponent<Animator>()) a->SetBool("isShown", false);
+    // Taps stop also without a controller: a hidden pickup must not be taken.
+    interactable = false;
+}
+
+void ItemPickUp::ActivateAnimation() {
+    if (Animator* a = GetComponent<Animator>()) a->SetBool("isActive", true);
+}
+
+void ItemPickUp::DisableCollider() {
+    for (Collider2D* c : gameObject().GetComponents<Collider2D>()) c->SetEnabled(false);
+}
+
+void ItemPickUp::Branch(int _next, const ScriptableLevel* _level) {
+    if (Level* l = CurrentLevel()) l->NextAnimationByDrag(_next, _level);
+}
+
+}  // namespace mw

@@ -1,0 +1,35 @@
+#pragma once
+// A battery of a set that must all be collected. The last one branches to
+// `finish` and raises "Finish" a second later; a tap on a battery that may
+// not be taken yet branches to a wrong beat.
+#include "items/ItemPickUp.h"
+
+namespace mw {
+
+class ItemPickup_Batteries : public ItemPickUp {
+    MW_COMPONENT(ItemPickup_Batteries, ItemPickUp)
+public:
+    const ScriptableLevel* wrong = nullptr;
+    const ScriptableLevel* more = nullptr;
+    const ScriptableLevel* finish = nullptr;
+    const ScriptableLevel* wrongWhileChips = nullptr;
+    const ScriptableItem* chipsToCompare = nullptr;
+    int optionValue = 0;
+
+    void OnPointerDown(const PointerEventData& _data) override;
+
+    // Where saved level `_level` sits among `_templateCount` level templates
+    // for the battery scenes: L - floor(L / (n - 1)) * (n - 1), clamped to
+    // [0, n - 1]. With one template (or none) the only position is 0.
+    static float LevelPosition(int _level, int _templateCount);
+
+protected:
+    // A battery keeps the sprite of its template.
+    void Awake() override {}
+
+private:
+    void CountBattery();
+    void WrongBattery();
+};
+
+}  // namespace mw

@@ -1,0 +1,7 @@
+#include "items/ItemPickup_Tee.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(ItemPickup_Tee) {}
+
+}  // namespace mw
