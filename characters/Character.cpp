@@ -13,7 +13,10 @@ namespace mw {
 MW_DEFINE_COMPONENT(Character) {
     t.Field("characterName", &Character::characterName);
     t.Field("characterColor", &Character::characterColor);
+    t.Field("outfitController", &Character::outfitController);
     t.Field("dialogueBalloon", &Character::dialogueBalloon);
+    t.Field("expression", &Character::expression);
+    t.Field("blink", &Character::blink);
     t.Field("anmtr", &Character::anmtr);
     t.Field("slapee", &Character::slapee);
     t.Field("tradeParent", &Character::tradeParent);

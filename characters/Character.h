@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/Blink.h"
+#include "characters/ExpressionController.h"
+#include "characters/OutfitController.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -19,7 +22,10 @@ class Character : public Component {
 public:
     std::string characterName;
     Color characterColor;
+    Ref<OutfitController> outfitController;
     Ref<DialogueBoxUI> dialogueBalloon;
+    Ref<ExpressionController> expression;
+    Ref<Blink> blink;
     Ref<Animator> anmtr;
     Ref<Animator> slapee;  // may be empty
     Ref<GameObject> tradeParent;

@@ -7,6 +7,8 @@ MW_DEFINE_COMPONENT(ExtraCharacter) {
     t.Field("characterColor", &ExtraCharacter::characterColor);
     t.Field("extraType", &ExtraCharacter::extraType);
     t.Field("dialogueBalloon", &ExtraCharacter::dialogueBalloon);
+    t.Field("expression", &ExtraCharacter::expression);
+    t.Field("blink", &ExtraCharacter::blink);
     t.Field("anmtr", &ExtraCharacter::anmtr);
     t.Field("slapee", &ExtraCharacter::slapee);
     t.Op("SlapCharacter", &ExtraCharacter::SlapCharacter);

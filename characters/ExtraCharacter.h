@@ -2,6 +2,8 @@
 // A secondary character of a level (or the hub's officer).
 #include <string>
 
+#include "characters/Blink_ExtraCharacter.h"
+#include "characters/ExpressionController_ExtraCharacter.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 #include "story/StoryEnums.h"
@@ -17,6 +19,8 @@ public:
     // Content writes it as "extraType": "type" names a component's kind.
     ExtraCharacterType extraType = ExtraCharacterType::Boss;
     Ref<DialogueBoxUI> dialogueBalloon;
+    Ref<ExpressionController_ExtraCharacter> expression;
+    Ref<Blink_ExtraCharacter> blink;
     Ref<Animator> anmtr;
     Ref<Animator> slapee;
 
