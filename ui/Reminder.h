@@ -1,0 +1,27 @@
+#pragma once
+// A delayed nudge: once started, shows its hint object after `delay` seconds
+// of game time unless stopped first. Stopping also hides the hint.
+#include "platform/animation/Animator.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace mw {
+
+class Reminder : public Component {
+    MW_COMPONENT(Reminder, Component)
+public:
+    float delay = 0;  // seconds from the start to showing the hint
+    Ref<GameObject> reminder;  // the hint
+    RoutineHandle ieShowReminder;  // the wait last started by StartReminder
+    Ref<Animator> anmtr;  // optional; bool "OptionChosen"
+
+    // Starts the wait afresh: a wait still running from an earlier start is
+    // dropped, so a stop always keeps the hint hidden.
+    void StartReminder();
+    void StopReminder();
+
+    Routine IEShowReminder();
+};
+
+}  // namespace mw
