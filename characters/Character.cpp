@@ -1,5 +1,7 @@
 #include "characters/Character.h"
 
+#include "items/Inventory.h"
+
 #include "platform/log/Trace.h"
 
 #include <string>
@@ -58,6 +60,13 @@ void Character::TurnOffItemsInHand() {
         GameObject* hand = ref.get();
         if (!hand) continue;
         for (size_t i = 0; i < hand->childCount(); ++i) hand->child(i)->SetActive(false);
+    }
+    // An item lent out for a drop (the taser) goes back to the inventory.
+    if (willReturnHeldItem) {
+        Log::Error("Hey");
+        if (Inventory* inventory = Inventory::Current()) inventory->AddInventoryItem(returnedItem, nullptr, false, false);
+        willReturnHeldItem = false;
+        returnedItem = nullptr;
     }
     currentPickableItem = PickableItems::NONE;
 }

@@ -1,5 +1,6 @@
 #include "story/LevelManager.h"
 
+#include "items/Inventory.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -38,6 +39,9 @@ void LevelManager::LoadLevel() {
     // A negative number (never written by the game) still picks a template.
     const int count = static_cast<int>(rootLevels.size());
     const int index = ((level % count) + count) % count;
+    // Each pass through the levels starts with an empty inventory.
+    if (index == 0)
+        if (Inventory* inventory = Inventory::Current()) inventory->ClearInventory();
     if (UIManager::instance)
         if (GameplayWindow* hud = UIManager::instance->gameplayWindow.get()) {
             hud->ToggleLevelIndicator(level != 0);
@@ -52,6 +56,7 @@ void LevelManager::LoadLevel() {
     GameObject* root = Instantiate(*tpl, &gameObject());
     currentLevel = root ? root->GetComponent<Level>() : nullptr;
     if (root && !currentLevel) Log::Error("Level template " + tpl->id + " has no Level on its root");
+    if (Inventory* inventory = Inventory::Current()) inventory->LoadInventory();
     if (Trace::Enabled())
         Trace::Emit("load", {{"what", std::string("level")}, {"template", tpl->id}, {"level", int64_t{level}}});
 }

@@ -1,6 +1,8 @@
 #include "story/SaveManager.h"
 
+#include "items/Inventory.h"
 #include "platform/store/PreferenceStore.h"
+#include "story/StoryRecords.h"
 
 namespace mw {
 namespace {
@@ -68,5 +70,37 @@ void SaveManager::SaveTutorialState(const std::string& _tutorial, bool _isDone) 
 }
 
 bool SaveManager::IsTutorialDone(const std::string& _tutorial) { return Store().GetInt(_tutorial, 0) == 1; }
+
+std::string SaveManager::ItemKey(const ScriptableItem& _item) { return kItemPrefix + _item.itemName; }
+
+void SaveManager::SetupInventoryFile() {
+    if (Inventory* inventory = Inventory::Current()) SetupInventoryFile(*inventory);
+}
+
+void SaveManager::SaveInventory() {
+    if (Inventory* inventory = Inventory::Current()) SaveInventory(*inventory);
+}
+
+void SaveManager::LoadInventory() {
+    if (Inventory* inventory = Inventory::Current()) LoadInventory(*inventory);
+}
+
+void SaveManager::SetupInventoryFile(const Inventory& _inventory) {
+    for (const ScriptableItem* item : _inventory.allItems)
+        if (item) Store().SetInt(ItemKey(*item), 0);
+}
+
+void SaveManager::SaveInventory(const Inventory& _inventory) {
+    SetupInventoryFile(_inventory);
+    for (const InventoryItem& entry : _inventory.items)
+        if (entry.scriptableItem) Store().SetInt(ItemKey(*entry.scriptableItem), 1);
+}
+
+void SaveManager::LoadInventory(Inventory& _inventory) {
+    // A copy: adding an item must not disturb the walk.
+    const std::vector<const ScriptableItem*> all = _inventory.allItems;
+    for (const ScriptableItem* item : all)
+        if (item && Store().GetInt(ItemKey(*item), 0) == 1) _inventory.AddInventoryItem(item, nullptr, true, true);
+}
 
 }  // namespace mw

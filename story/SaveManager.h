@@ -8,6 +8,9 @@
 
 namespace mw {
 
+class Inventory;
+class ScriptableItem;
+
 class SaveManager {
 public:
     static constexpr const char* kCurrentLevel = "CurrentLevel";
@@ -50,6 +53,19 @@ public:
     static bool IsTutorialDone(const std::string& _tutorial);
 
     static std::string CurrencyKey(Currency _currency);
+
+    // Inventory keys, one per item of the inventory's allItems. Without an
+    // argument they act on the gameplay window's inventory (none: nothing).
+    static void SetupInventoryFile();
+    static void SaveInventory();
+    static void LoadInventory();
+    // Every key 0.
+    static void SetupInventoryFile(const Inventory& _inventory);
+    // Every key 0, then 1 for each held item: the saved set is what is held.
+    static void SaveInventory(const Inventory& _inventory);
+    // Restores owned items in allItems order, not the order they were picked.
+    static void LoadInventory(Inventory& _inventory);
+    static std::string ItemKey(const ScriptableItem& _item);
 };
 
 }  // namespace mw

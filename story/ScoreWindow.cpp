@@ -114,6 +114,7 @@ void ScoreWindow::LeaveResult(const Ref<Animator>& banner) {
 
 void ScoreWindow::CompleteLevel() {
     LeaveResult(anmtrNiceJob);
+    SaveManager::SaveInventory();
     Level* level = Level::instance.get();
     if (level && level->rootScriptableLevel && level->rootScriptableLevel->goesToPD)
         StartCoroutine(IECompleteLevelAndGoToPD(0));

@@ -19,7 +19,11 @@ MW_DEFINE_COMPONENT(GameplayWindow) {
     t.Field("hotTipTemplate", &GameplayWindow::hotTipTemplate);
     t.Field("optionsHolder", &GameplayWindow::optionsHolder);
     t.Field("options", &GameplayWindow::options);
+    t.Field("reminder", &GameplayWindow::reminder);
     t.Field("inventoryHolder", &GameplayWindow::inventoryHolder);
+    t.Field("inventory", &GameplayWindow::inventory);
+    t.Field("inventoryReminder_Wallet", &GameplayWindow::inventoryReminder_Wallet);
+    t.Field("inventoryReminder_Chips", &GameplayWindow::inventoryReminder_Chips);
     t.Field("newItemSidebar", &GameplayWindow::newItemSidebar);
     t.Field("itemSidebar", &GameplayWindow::itemSidebar);
     t.Field("hapticsButton", &GameplayWindow::hapticsButton);
@@ -36,6 +40,13 @@ namespace {
 
 void SetShownOn(const Ref<Animator>& animator, bool shown) {
     if (Animator* a = animator.get()) a->SetBool("isShown", shown);
+}
+
+void ToggleReminder(const Ref<Reminder>& reminder, bool on) {
+    Reminder* r = reminder.get();
+    if (!r) return;
+    if (on) r->StartReminder();
+    else r->StopReminder();
 }
 
 }  // namespace
@@ -76,9 +87,19 @@ void GameplayWindow::ToggleHaptics() {
         StartCoroutine(v->TriggerVibration(0, 1, HapticTypes::Success));
 }
 
-void GameplayWindow::ShowOptions() { SetShownOn(optionsHolder, true); }
+void GameplayWindow::ShowOptions() {
+    SetShownOn(optionsHolder, true);
+    ToggleReminder(reminder, true);
+}
 
-void GameplayWindow::HideOptions() { SetShownOn(optionsHolder, false); }
+void GameplayWindow::HideOptions() {
+    SetShownOn(optionsHolder, false);
+    ToggleReminder(reminder, false);
+}
+
+void GameplayWindow::ToggleReminder_Wallet(bool _on) { ToggleReminder(inventoryReminder_Wallet, _on); }
+
+void GameplayWindow::ToggleReminder_Chips(bool _on) { ToggleReminder(inventoryReminder_Chips, _on); }
 
 void GameplayWindow::ShowInventory() { SetShownOn(inventoryHolder, true); }
 

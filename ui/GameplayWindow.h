@@ -3,6 +3,7 @@
 // new-item side bar, the minigames' dimming overlay and the haptics switch.
 #include <vector>
 
+#include "items/Inventory.h"
 #include "platform/animation/Animator.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Slider.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Sprite.h"
 #include "story/StoryRecords.h"
 #include "ui/OptionUI.h"
+#include "ui/Reminder.h"
 #include "ui/Window.h"
 
 namespace mw {
@@ -30,7 +32,11 @@ public:
     const Template* hotTipTemplate = nullptr;
     Ref<Animator> optionsHolder;  // panel of the option buttons
     std::vector<Ref<OptionUI>> options;
+    Ref<Reminder> reminder;  // nudges while the options wait
     Ref<Animator> inventoryHolder;  // the inventory bar
+    Ref<Inventory> inventory;
+    Ref<Reminder> inventoryReminder_Wallet;  // drag hints of the wallet and the chips
+    Ref<Reminder> inventoryReminder_Chips;
     Ref<Image> newItemSidebar;
     Ref<Animator> itemSidebar;
     Ref<Image> hapticsButton;
@@ -41,6 +47,8 @@ public:
     void ToggleHaptics();
     void ShowOptions();
     void HideOptions();
+    void ToggleReminder_Wallet(bool _on);
+    void ToggleReminder_Chips(bool _on);
     void ShowInventory();
     void HideInventory();
     void ShowNewItemSideBar(const Sprite* _newSprite);

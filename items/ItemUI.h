@@ -1,0 +1,32 @@
+#pragma once
+// One slot of the inventory bar: shows an item's icon and name, and owns the
+// world-space copy of the item that the player drags.
+#include "platform/animation/Animator.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+
+namespace mw {
+
+class ItemDraggable;
+class ScriptableItem;
+class Template;
+
+class ItemUI : public Component {
+    MW_COMPONENT(ItemUI, Component)
+public:
+    const ScriptableItem* scriptableItem = nullptr;
+    Ref<Image> icon;  // also takes the presses that start a drag
+    Ref<Text> txtName;
+    Ref<Animator> anmtr;  // bool "isShown"
+    const Template* draggableTemplate = nullptr;
+    Ref<ItemDraggable> draggable;  // spawned for this slot; empty until then
+    bool willDisable = false;      // driven by the slot template
+
+    // Shows the item; a loaded slot appears at once instead of animating in.
+    void Initialize(bool isLoaded);
+    // The dragged copy goes with the slot. Safe to call again in the same frame.
+    void Destroy();
+};
+
+}  // namespace mw
