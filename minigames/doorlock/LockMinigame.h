@@ -1,0 +1,60 @@
+#pragma once
+// The code keypad: its display shows the digits typed so far; the unlock key
+// judges the code as text and blinks ":D" or ":C" before the panel closes
+// and the door lock shows the answer.
+#include <string>
+
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+namespace mw {
+
+class Animator;
+class DoorLock;
+
+class LockMinigame : public Component {
+    MW_COMPONENT(LockMinigame, Component)
+public:
+    static constexpr Color kTypingColor{0, 1, 0, 1};
+    static constexpr Color kErrorColor{1, 0, 0, 1};
+
+    using ResultAction = void (LockMinigame::*)();
+
+    Ref<Text> resultScreen;  // the keypad display
+    std::string rightAnswer;
+    // One flag for every keypad: only Initialize makes the keys live again.
+    static inline bool canPressButtons = false;
+    Ref<DoorLock> doorLock;  // set by the lock when it is enabled
+
+    const std::string& CurrentAnswer() const { return currentAnswer; }
+
+    void Initialize();
+    void AddNumber(int _numberToAdd);
+    void PressUnlock();
+    bool CheckAnswer() const { return currentAnswer == rightAnswer; }
+
+    void ShowWin();
+    void ShowError();
+    void ShowError(float _maxTime, float _sectionTime);
+    Routine IE_ShowWin();
+    Routine IE_ShowError(float _maxTime, float _sectionTime);
+
+    void CloseMinigame(bool _answer);
+    Routine IE_DeactivateMinigame();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void RefreshDisplay();
+    void SetLockCollider(bool _on);
+    // The panel: the nearest animation controller at or above this object.
+    Animator* Panel() const;
+
+    std::string currentAnswer;
+    ResultAction resultAction = nullptr;
+};
+
+}  // namespace mw
