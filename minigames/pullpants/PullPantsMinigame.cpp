@@ -1,0 +1,95 @@
+#include "minigames/pullpants/PullPantsMinigame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/input/PointerEventData.h"
+#include "platform/log/Log.h"
+#include "platform/services/PublisherAnalytics.h"
+#include "story/Level.h"
+#include "story/LevelManager.h"
+
+namespace mw {
+
+MW_DEFINE_COMPONENT(PullPantsMinigame) {
+    t.Field("goalPants", &PullPantsMinigame::goalPants);
+    t.Field("percentageToWin", &PullPantsMinigame::percentageToWin);
+    t.Field("anmtr", &PullPantsMinigame::anmtr);
+    t.Op("StartMinigame", &PullPantsMinigame::StartMinigame);
+    t.Op("CompleteMinigame", &PullPantsMinigame::CompleteMinigame);
+}
+
+void PullPantsMinigame::OnEnable() {
+    col_ = GetComponent<BoxCollider2D>();
+    mainCamera_ = Camera::main();
+    if (GameObject* goal = goalPants.get()) {
+        difference_ = transform().position().y - goal->transform().position().y;
+    } else {
+        difference_ = 0;
+        Log::Warning("PullPantsMinigame " + gameObject().name + ": no goalPants; the trousers cannot be pulled");
+    }
+    if (goalPants && difference_ == 0)
+        Log::Warning("PullPantsMinigame " + gameObject().name +
+                     ": goalPants is at the trousers' height; the trousers cannot be pulled");
+    clickDifference_ = 0;
+    StartCoroutine(DelayStart());
+    if (BoxCollider2D* c = col_.get()) c->SetEnabled(false);
+}
+
+Routine PullPantsMinigame::DelayStart() {
+    co_await WaitSeconds{kGrabDelay};
+    StartMinigame();
+}
+
+void PullPantsMinigame::StartMinigame() {
+    if (BoxCollider2D* c = col_.get()) c->SetEnabled(true);
+}
+
+float PullPantsMinigame::PointerHeight(const PointerEventData& _data) const {
+    return _data.WorldPosition(0, mainCamera_.get()).y;
+}
+
+float PullPantsMinigame::Fraction(float pointerY) const {
+    GameObject* goal = goalPants.get();
+    // Without a way down the trousers count as untouched rather than NaN.
+    if (!goal || difference_ == 0) return 1;
+    return (pointerY - clickDifference_ - goal->transform().position().y) / difference_;
+}
+
+void PullPantsMinigame::OnPointerDown(const PointerEventData& _data) {
+    if (Animator* a = anmtr.get()) a->SetBool("Deactivated", true);
+    clickDifference_ = PointerHeight(_data) - transform().position().y;
+}
+
+void PullPantsMinigame::OnDrag(const PointerEventData& _data) {
+    GameObject* goal = goalPants.get();
+    if (!goal || difference_ == 0) return;
+    const float r = Fraction(PointerHeight(_data));
+    const float k = r < percentageToWin ? percentageToWin : std::min(r, 1.0f);
+    const float widen = std::clamp(1 + (1 - r) * kMaxWiden, 1.0f, 1 + kMaxWiden);
+    transform().localScale = {widen, k, 1};
+    Vec3 p = transform().position();
+    p.y = goal->transform().position().y + difference_ * k;
+    transform().SetPosition(p);
+}
+
+void PullPantsMinigame::OnPointerUp(const PointerEventData& _data) {
+    const float r = Fraction(PointerHeight(_data));
+    if (r <= percentageToWin) {
+        CompleteMinigame();
+    } else if (r == 1) {
+        if (Animator* a = anmtr.get()) a->SetBool("Deactivated", false);
+    }
+}
+
+void PullPantsMinigame::CompleteMinigame() {
+    LevelManager::SetPauseCurrentLevel(false);
+    // The event is named after the live level's counter; without one there is nothing to count.
+    if (Level* l = Level::instance.get()) {
+        l->noGivenItems += 1;
+        PublisherAnalytics::Get().CustomEvent(Level::DecisionEventName(l->noGivenItems, "_PantsMinigame"), false,
+                                              false);
+    }
+}
+
+}  // namespace mw

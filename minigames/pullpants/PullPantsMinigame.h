@@ -1,0 +1,53 @@
+#pragma once
+// Trousers the player grabs and pulls down towards a goal mark. While held
+// they follow the finger between their start height and the win line,
+// squashing and widening; letting go at or below the win line resumes the
+// waiting level. Sits on the trousers' own object, with a BoxCollider2D.
+//
+//   {"type": "PullPantsMinigame", "goalPants": "Goal", "percentageToWin": 0.3,
+//    "anmtr": "."}
+#include "platform/animation/Animator.h"
+#include "platform/camera/Camera.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/physics/BoxCollider2D.h"
+
+namespace mw {
+
+class PullPantsMinigame : public Component {
+    MW_COMPONENT(PullPantsMinigame, Component)
+public:
+    static constexpr float kGrabDelay = 0.6f;  // seconds before the trousers take a press
+    static constexpr float kMaxWiden = 0.3f;   // extra width when fully pulled down
+
+    Ref<GameObject> goalPants;    // where the trousers' reference point ends fully pulled down
+    float percentageToWin = 0.3f; // win line: 0 the goal, 1 the start
+    Ref<Animator> anmtr;          // bool "Deactivated"
+
+    Routine DelayStart();
+    void StartMinigame();
+    void CompleteMinigame();
+
+    // How far the trousers are from the goal (0) towards the start (1) for
+    // a pointer at world height `pointerY`, with the current grab offset.
+    float Fraction(float pointerY) const;
+    float difference() const { return difference_; }
+    float clickDifference() const { return clickDifference_; }
+
+protected:
+    void OnEnable() override;
+    void OnPointerDown(const PointerEventData& _data) override;
+    void OnDrag(const PointerEventData& _data) override;
+    void OnPointerUp(const PointerEventData& _data) override;
+
+private:
+    float PointerHeight(const PointerEventData& _data) const;
+
+    Ref<BoxCollider2D> col_;
+    Ref<Camera> mainCamera_;
+    float difference_ = 0;
+    float clickDifference_ = 0;
+};
+
+}  // namespace mw
