@@ -1,5 +1,6 @@
 #include "items/ItemUI.h"
 
+#include "items/ItemDraggable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "story/StoryRecords.h"
@@ -12,10 +13,15 @@ MW_DEFINE_COMPONENT(ItemUI) {
     t.Field("txtName", &ItemUI::txtName);
     t.Field("anmtr", &ItemUI::anmtr);
     t.Field("draggableTemplate", &ItemUI::draggableTemplate);
+    t.Field("draggable", &ItemUI::draggable);
     t.Field("willDisable", &ItemUI::willDisable);
     t.Property("willDisable", [](const ItemUI& u) { return u.willDisable ? 1.0f : 0.0f; },
                [](ItemUI& u, float v) { u.willDisable = v > 0.5f; });
     t.Op("Destroy", &ItemUI::Destroy);
+    t.Op("SpawnDraggable", &ItemUI::SpawnDraggable);
+    t.Op("ShowDraggable", &ItemUI::ShowDraggable);
+    t.Op("HideDraggable", &ItemUI::HideDraggable);
+    t.Op("Disable", &ItemUI::Disable);
 }
 
 void ItemUI::Initialize(bool isLoaded) {
@@ -25,6 +31,7 @@ void ItemUI::Initialize(bool isLoaded) {
     }
     if (isLoaded)
         if (Animator* a = anmtr.get()) a->SetBool("isShown", true);
+    SpawnDraggable();
 }
 
 void ItemUI::Destroy() {

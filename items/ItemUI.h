@@ -27,6 +27,18 @@ public:
     void Initialize(bool isLoaded);
     // The dragged copy goes with the slot. Safe to call again in the same frame.
     void Destroy();
+
+    // Drag operations. A press on the slot calls ShowDraggable;
+    // the slot template calls Disable.
+    void SpawnDraggable();
+    void ShowDraggable();
+    void HideDraggable();
+    void Disable();
+
+protected:
+    void OnEnable() override;
+    // Also when the slot goes some other way than Destroy.
+    void OnDestroy() override;
 };
 
 }  // namespace mw
