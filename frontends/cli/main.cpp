@@ -1,5 +1,6 @@
 // `meanwhile`: the game's command line.
 //   meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]
+//   meanwhile play, meanwhile snapshot (desktop builds: frontends/desktop/Commands.h)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,11 +13,19 @@
 #include "frontends/host/HeadlessRun.h"
 #include "frontends/host/RunScript.h"
 #include "platform/content/FileSource.h"
+#ifdef MW_HAVE_DESKTOP
+#include "frontends/desktop/Commands.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n";
+    "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n"
+#ifdef MW_HAVE_DESKTOP
+    "       meanwhile play [--content DIR] [--store FILE]\n"
+    "       meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
+#endif
+    ;
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "meanwhile: %s\n%s", problem.c_str(), kUsage);
@@ -103,6 +112,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage("no command given");
     std::string command = argv[1];
     if (command == "run") return Run(argc, argv);
+#ifdef MW_HAVE_DESKTOP
+    if (command == "play") return mw::desktop::PlayCommand(argc, argv);
+    if (command == "snapshot") return mw::desktop::SnapshotCommand(argc, argv);
+#endif
     if (command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;

@@ -1,0 +1,152 @@
+#include "frontends/desktop/Commands.h"
+
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <string>
+
+#include "frontends/desktop/Snapshot.h"
+#include "frontends/desktop/Window.h"
+#include "platform/content/FileSource.h"
+
+namespace mw::desktop {
+
+const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE]\n";
+const char* const kSnapshotUsage =
+    "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n";
+
+namespace {
+
+int Usage(const char* usage, const std::string& problem) {
+    std::fprintf(stderr, "meanwhile: %s\n%s", problem.c_str(), usage);
+    return 2;
+}
+
+bool ParseNumber(const std::string& s, double lo, double hi, float& out) {
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || errno || *end || !std::isfinite(v) || v < lo || v > hi) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Every option takes one value. False (with the usage printed) on anything
+// else; `help` when asked for the usage.
+bool ParseOptions(int argc, char** argv, const char* usage, std::initializer_list<const char*> known,
+                  std::map<std::string, std::string>& out, int& status) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(usage, stdout);
+            status = 0;
+            return false;
+        }
+        bool ok = false;
+        for (const char* k : known) ok = ok || a == k;
+        if (!ok) {
+            status = Usage(usage, "unknown option '" + a + "'");
+            return false;
+        }
+        if (i + 1 >= argc) {
+            status = Usage(usage, a + " needs a value");
+            return false;
+        }
+        if (out.count(a)) {
+            status = Usage(usage, a + " is given twice");
+            return false;
+        }
+        out[a] = argv[++i];
+    }
+    return true;
+}
+
+bool EndsWithPng(const std::string& path) {
+    if (path.size() < 5) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+}  // namespace
+
+int PlayCommand(int argc, char** argv) {
+    std::map<std::string, std::string> o;
+    int status = 0;
+    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store"}, o, status)) return status;
+    GameOptions game;
+    if (o.count("--content")) game.contentDir = o["--content"];
+    if (o.count("--store")) game.storePath = o["--store"];
+    // The display first: a session that cannot show anything should not start the game.
+    if (Status s = StartVideo()) {
+        std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());
+        return 1;
+    }
+    int result = 1;
+    {
+        auto host = GameHost::Start(game);
+        if (!host) {
+            std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());
+        } else {
+            WindowOptions window;
+            window.painter.contentDir = game.contentDir;
+            result = PlayInWindow(**host, window);
+        }
+    }
+    StopVideo();
+    return result;
+}
+
+int SnapshotCommand(int argc, char** argv) {
+    std::map<std::string, std::string> o;
+    int status = 0;
+    if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--script", "--at", "--out", "--scale"}, o,
+                      status))
+        return status;
+    SnapshotRequest request;
+    if (!o.count("--at")) return Usage(kSnapshotUsage, "--at is needed: the game time of the frame, in seconds");
+    if (!ParseNumber(o["--at"], 0, 86400, request.at))
+        return Usage(kSnapshotUsage, "--at takes a number of seconds (0 to 86400), not '" + o["--at"] + "'");
+    if (!o.count("--out")) return Usage(kSnapshotUsage, "--out is needed: the PNG file to write");
+    const std::string out = o["--out"];
+    if (!EndsWithPng(out)) return Usage(kSnapshotUsage, "--out names a .png file, not '" + out + "'");
+    if (o.count("--scale") && !ParseNumber(o["--scale"], 0.05, 4, request.scale))
+        return Usage(kSnapshotUsage, "--scale takes a number from 0.05 to 4, not '" + o["--scale"] + "'");
+
+    if (o.count("--content")) request.game.contentDir = o["--content"];
+    // Without a store named, a fresh game in memory: a picture never changes saved progress.
+    if (o.count("--store")) request.game.storePath = o["--store"];
+    else request.game.memoryStore = true;
+    if (o.count("--script")) {
+        DiskFiles disk;
+        auto text = disk.Read(o["--script"]);
+        if (!text) {
+            std::fprintf(stderr, "meanwhile: %s\n", text.error().ToString().c_str());
+            return 1;
+        }
+        auto steps = ParseRunScript(*text, o["--script"]);
+        if (!steps) {
+            std::fprintf(stderr, "meanwhile: %s\n", steps.error().ToString().c_str());
+            return 1;
+        }
+        request.steps = std::move(*steps);
+        request.scriptFile = o["--script"];
+    }
+    auto picture = TakeSnapshot(request);
+    if (!picture) {
+        std::fprintf(stderr, "meanwhile: %s\n", picture.error().ToString().c_str());
+        return 1;
+    }
+    if (Status s = SavePng(picture->get(), out)) {
+        std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mw::desktop

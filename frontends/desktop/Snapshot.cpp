@@ -1,0 +1,100 @@
+#include "frontends/desktop/Snapshot.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "frontends/host/HeadlessRun.h"
+#include "platform/render/RenderSystem.h"
+
+namespace mw::desktop {
+
+namespace {
+
+// SDL's software renderer puts triangle corners on whole pixels, which
+// leaves edges jagged and thin lines uneven: draw larger, then average.
+constexpr int kSupersample = 3;
+
+Surface Downsample(SDL_Surface* big, int factor) {
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, big->w / factor, big->h / factor, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return out;
+    const Uint32 n = static_cast<Uint32>(factor * factor);
+    for (int y = 0; y < out->h; ++y) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            Uint32 sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < factor; ++j) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(big->pixels) +
+                                                                  (y * factor + j) * big->pitch);
+                for (int i = 0; i < factor; ++i) {
+                    Uint32 p = row[x * factor + i];
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+                }
+            }
+            Uint32 p = 0;
+            for (int c = 0; c < 4; ++c) p |= ((sum[c] + n / 2) / n) << (8 * c);
+            dst[x] = p;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<Surface> RenderDrawList(const DrawList& list, float scale, const PainterOptions& painterOptions) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.screenWidth) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(list.screenHeight) * scale)));
+    Surface big(SDL_CreateRGBSurfaceWithFormat(0, w * kSupersample, h * kSupersample, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!big) return Fail(std::string("cannot make a picture of that size: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(big.get());
+    if (!renderer) return Fail(std::string("cannot start the software renderer: ") + SDL_GetError());
+    {
+        auto painter = Painter::Create(renderer, painterOptions);
+        if (!painter) {
+            SDL_DestroyRenderer(renderer);
+            return painter.error();
+        }
+        (*painter)->Draw(list, SDL_Rect{0, 0, big->w, big->h});
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    Surface out = Downsample(big.get(), kSupersample);
+    if (!out) return Fail(std::string("cannot make a picture of that size: ") + SDL_GetError());
+    return out;
+}
+
+Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
+    auto host = GameHost::Start(request.game);
+    if (!host) return host.error();
+    HeadlessRunOptions run;
+    run.steps = request.steps;
+    run.seconds = request.at;
+    if (RunHeadless(**host, run) != 0)
+        return Fail("the script stopped at a step it could not carry out (the line above says which)", "",
+                    request.scriptFile);
+    DrawList list;
+    const RenderSystem* render = (*host)->engine().Get<RenderSystem>();
+    if (render && (*host)->engine().clock().frame > 0) list = render->drawList();
+    else CollectDrawList((*host)->engine().scene(), list);  // no frame has run: the scene as it starts
+    PainterOptions painter;
+    painter.contentDir = request.game.contentDir;
+    painter.fontPath = request.fontPath;
+    return RenderDrawList(list, request.scale, painter);
+}
+
+Status SavePng(SDL_Surface* surface, const std::string& path) {
+    const std::string part = path + ".part";
+    if (IMG_SavePNG(surface, part.c_str()) != 0) {
+        std::remove(part.c_str());
+        return Fail(std::string("cannot write the picture: ") + IMG_GetError(), "", path);
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        return Fail("cannot write the picture", "", path);
+    }
+    return Ok();
+}
+
+}  // namespace mw::desktop
