@@ -1,5 +1,7 @@
 #include "feedback/RewardParticle.h"
 
+#include "platform/canvas/RectTransform.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 
@@ -84,6 +86,14 @@ Status FieldCodec<FloatCurve>::Read(FloatCurve& out, const Value& v, LoadContext
     return Ok();
 }
 
+namespace {
+// A target on a canvas (the money display) is where it shows in the world.
+Vec3 TargetPoint(const GameObject& goal) {
+    if (const RectTransform* rt = goal.GetComponent<RectTransform>(); rt && rt->canvas()) return rt->WorldPosition();
+    return goal.transform().position();
+}
+}  // namespace
+
 void RewardParticle::Start() {
     // A particle that homes from its first frame starts from where it was spawned.
     updatedLastPos_ = transform().position();
@@ -102,8 +112,8 @@ void RewardParticle::Update() {
         const float span = lifetime - sendDelay;
         const float u = span > 0 ? Clamp01((timer_ - sendDelay) / span) : 1;
         // Exactly on the target at the end, not a rounding step short of it.
-        transform().SetPosition(u >= 1 ? goal->transform().position()
-                                       : Lerp(updatedLastPos_, goal->transform().position(), u));
+        const Vec3 to = TargetPoint(*goal);
+        transform().SetPosition(u >= 1 ? to : Lerp(updatedLastPos_, to, u));
     } else {
         Vec3 p = transform().position() + Vec3{direction.x, direction.y, 0} * (startSpeed * speedCutter * dt);
         transform().SetPosition(p);
