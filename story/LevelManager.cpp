@@ -53,6 +53,8 @@ void LevelManager::LoadLevel() {
         Log::Error("LevelManager " + gameObject().name + ": level template " + std::to_string(index) + " is empty");
         return;
     }
+    if (LoadedAbove(tpl)) return;
+    loaded_ = tpl;
     GameObject* root = Instantiate(*tpl, &gameObject());
     currentLevel = root ? root->GetComponent<Level>() : nullptr;
     if (root && !currentLevel) Log::Error("Level template " + tpl->id + " has no Level on its root");
@@ -67,6 +69,8 @@ void LevelManager::LoadPD() {
         Log::Error("LevelManager " + gameObject().name + ": no police department template");
         return;
     }
+    if (LoadedAbove(policeDepartment)) return;
+    loaded_ = policeDepartment;
     GameObject* hub = Instantiate(*policeDepartment, Vec3{0, 0, 0}, Quat::Identity(), &gameObject());
     if (PoliceDepartment* pd = hub ? hub->GetComponent<PoliceDepartment>() : nullptr)
         if (UIManager::instance)
@@ -81,6 +85,18 @@ Routine LevelManager::DelayFinish() {
     co_await WaitSeconds{1.0f};
     if (Level* l = currentLevel.get())
         if (l->anmtr) l->anmtr->SetBool("Finish", true);
+}
+
+// A manager inside a copy of `tpl` that loaded `tpl` again would put a new
+// copy of itself inside, one more every frame, for ever.
+bool LevelManager::LoadedAbove(const Template* tpl) const {
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        if (LevelManager* m = o->GetComponent<LevelManager>(); m && m->loaded_ == tpl) {
+            Log::Error("LevelManager " + gameObject().name + ": the level template '" + tpl->id +
+                       "' holds this level manager; not loading it again");
+            return true;
+        }
+    return false;
 }
 
 void LevelManager::ClearLevels() {

@@ -35,6 +35,9 @@ protected:
 
 private:
     void ClearLevels();
+    bool LoadedAbove(const Template* tpl) const;
+
+    const Template* loaded_ = nullptr;  // the template last instantiated here
 };
 
 }  // namespace mw

@@ -47,11 +47,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
             centre.y + (screen.y - Screen::height() * 0.5f) / ppu, centre.z + screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    float ppu = PixelsPerUnit();
-    Vec3 centre = transform().position();
-    return {(world.x - centre.x) * ppu + Screen::width() * 0.5f, (world.y - centre.y) * ppu + Screen::height() * 0.5f,
-            world.z - centre.z};
+Camera::Projection Camera::WorldToScreen() const {
+    return {transform().position(), PixelsPerUnit(), Screen::width() * 0.5f, Screen::height() * 0.5f};
 }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return WorldToScreen().Apply(world); }
 
 }  // namespace mw

@@ -23,6 +23,17 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const;
+
+    // WorldToScreenPoint for many points: the camera's place and scale read once.
+    struct Projection {
+        Vec3 centre;
+        float pixelsPerUnit = 1, halfWidth = 0, halfHeight = 0;
+        Vec3 Apply(Vec3 world) const {
+            return {(world.x - centre.x) * pixelsPerUnit + halfWidth, (world.y - centre.y) * pixelsPerUnit + halfHeight,
+                    world.z - centre.z};
+        }
+    };
+    Projection WorldToScreen() const;
 };
 
 }  // namespace mw

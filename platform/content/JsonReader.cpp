@@ -7,6 +7,45 @@
 namespace mw {
 namespace {
 
+// Deeper than any content needs; beyond it a broken or hostile file would
+// cost memory by the square of its depth (every node keeps its path).
+constexpr size_t kMaxDepth = 256;
+
+// Line and column of byte `position` (1-based, as the library counts).
+std::string Place(std::string_view text, std::size_t position) {
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the nesting first goes past kMaxDepth (the parser stopped there
+// without a syntax error, so strings and brackets up to it are well formed).
+std::size_t TooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
 // Builds the Value tree straight from SAX events so every node gets its path.
 class Builder : public nlohmann::json_sax<nlohmann::json> {
 public:
@@ -27,6 +66,7 @@ public:
     bool binary(binary_t&) override { return Add(Value::Null(NextPath())); }
 
     bool start_object(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         stack_.push_back({Value::Object(NextPath()), {}});
         return true;
     }
@@ -42,6 +82,7 @@ public:
     }
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
         stack_.push_back({Value::Array(NextPath()), {}});
         return true;
     }
@@ -49,20 +90,11 @@ public:
 
     bool parse_error(std::size_t position, const std::string&,
                      const nlohmann::detail::exception& ex) override {
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         // Keep the library's reason ("unexpected ','; expected ...") but our own place.
         std::string what = ex.what();
         size_t at = what.find("syntax error");
         std::string reason = at == std::string::npos ? "invalid JSON" : what.substr(at);
-        error_ = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+        error_ = Place(text_, position) + ": " + reason;
         return false;
     }
 
@@ -93,6 +125,12 @@ private:
         if (top.node.IsArray()) top.node.Push(std::move(v));
         else top.node.Set(top.key, std::move(v));
         return true;
+    }
+
+    bool TooDeep() {
+        error_ = Place(text_, TooDeepAt(text_)) + ": nested more than " + std::to_string(kMaxDepth) +
+                 " levels deep";
+        return false;
     }
 
     bool Close() {

@@ -5,15 +5,21 @@
 namespace mw {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero id is "none"
     std::vector<uint32_t> free;
     uint32_t live = 0;
+
+    void Publish() {
+        detail::objectSlots = slots.data();
+        detail::objectSlotCount = static_cast<uint32_t>(slots.size());
+    }
+    ~Table() {
+        detail::objectSlots = nullptr;
+        detail::objectSlotCount = 0;
+    }
 };
 
 Table& TheTable() {
@@ -32,6 +38,7 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        t.Publish();
     }
     Slot& s = t.slots[index];
     s.generation += 1;
@@ -45,14 +52,6 @@ Object::~Object() {
     t.slots[id_.index].object = nullptr;
     t.free.push_back(id_.index);
     --t.live;
-}
-
-Object* Object::Find(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    Table& t = TheTable();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 uint32_t Object::LiveCount() { return TheTable().live; }

@@ -14,6 +14,20 @@ struct ObjectId {
     bool IsNone() const { return index == 0; }
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+// The table's slots as Find reads them, so that the hottest call of the
+// engine needs no function call. Constant-initialised: valid before any
+// object exists.
+inline ObjectSlot* objectSlots = nullptr;
+inline uint32_t objectSlotCount = 0;
+}  // namespace detail
+
 class Object {
 public:
     Object(const Object&) = delete;
@@ -23,7 +37,11 @@ public:
     ObjectId id() const { return id_; }
 
     // Looks an id up: the live object or nullptr.
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id) {
+        if (id.index == 0 || id.index >= detail::objectSlotCount) return nullptr;
+        const detail::ObjectSlot& s = detail::objectSlots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     // Number of live objects (leak checks in tests).
     static uint32_t LiveCount();
 

@@ -28,6 +28,18 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
+void Scene::Register(Component* c) {
+    components_.push_back(c->id());
+    unstarted_.push_back(c->id());
+    for (const ComponentType* t = &c->GetType(); t; t = t->base) byType_[t].push_back(c->id());
+}
+
+const std::vector<ObjectId>& Scene::IdsOf(const ComponentType& type) const {
+    static const std::vector<ObjectId> none;
+    auto it = byType_.find(&type);
+    return it == byType_.end() ? none : it->second;
+}
+
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* holder = parent ? parent : root_.get();
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
@@ -185,9 +197,11 @@ void Scene::ProcessDestroyQueue() {
         else DestroyNow(static_cast<Component*>(target));
     }
     destroyQueue_.clear();
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](ObjectId id) { return Object::Find(id) == nullptr; }),
-                      components_.end());
+    auto gone = [](ObjectId id) { return Object::Find(id) == nullptr; };
+    const size_t before = components_.size();
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    if (components_.size() != before)
+        for (auto& [type, ids] : byType_) ids.erase(std::remove_if(ids.begin(), ids.end(), gone), ids.end());
 }
 
 template <class Fn>
@@ -201,12 +215,24 @@ void Scene::ForEachComponent(Fn fn) {
 }
 
 void Scene::RunPendingStarts() {
-    ForEachComponent([](Component* c) {
-        if (!c->started_ && c->isActiveAndEnabled()) {
+    // Only components that have not started are visited, in creation order;
+    // those still inactive or disabled stay for a later frame. Components
+    // added during the walk wait for the next one.
+    const size_t count = unstarted_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ObjectId id = unstarted_[i];
+        auto* c = static_cast<Component*>(Object::Find(id));
+        if (!c || c->started_) continue;
+        if (c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
+        } else {
+            unstarted_[kept++] = id;
         }
-    });
+    }
+    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                     unstarted_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Scene::CallFixedUpdate() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Clock.h"
@@ -37,7 +38,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (ObjectId id : components_) {
+        for (ObjectId id : IdsOf(T::StaticType())) {
             auto* c = static_cast<Component*>(Object::Find(id));
             if (!c || !c->GetType().IsA(T::StaticType())) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
@@ -76,7 +77,10 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void Register(Component* c) { components_.push_back(c->id()); }
+    void Register(Component* c);
+    // Ids of the components of a type or of a type derived from it, in
+    // creation order: a search by type walks only its candidates.
+    const std::vector<ObjectId>& IdsOf(const ComponentType& type) const;
     // Runs created/enabled for the subtree that has just become active.
     void Activate(GameObject* object) { Activate(std::vector<GameObject*>{object}); }
     void Activate(const std::vector<GameObject*>& objects);
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<GameObject> root_;   // hidden parent of every top-level object
     std::unique_ptr<GameObject> limbo_;  // hidden and inactive
     std::vector<ObjectId> components_;
+    std::unordered_map<const ComponentType*, std::vector<ObjectId>> byType_;  // each type and its bases
+    std::vector<ObjectId> unstarted_;  // components whose Start has not run, in creation order
     std::vector<std::pair<ObjectId, bool>> destroyQueue_;  // id, is a GameObject
 };
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>  // isalnum
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -401,6 +402,56 @@ void SqliteStore::Write(std::string_view key, PrefValue value) {
     }
 }
 
+// SQLite URIs percent-encode everything but plain path characters.
+static std::string FileUri(const std::string& path, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+std::unique_ptr<PreferenceStore> SqliteStore::MemoryCopy(const std::string& path, size_t* copied) {
+    auto memory = std::make_unique<MemoryStore>();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return memory;
+    // A plain read-only open first; only when that cannot even start (no
+    // -shm can be made beside a WAL file) read the main file as it stands.
+    // Never past a lock: another running game owns the file then.
+    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            continue;
+        }
+        SqliteStore reader(path, db);  // closes db
+        sqlite3_extended_result_codes(db, 1);
+        long long appId = 0, version = 0;
+        std::optional<SqlFailure> f = QueryInt(db, "PRAGMA application_id", &appId);
+        if (!f) f = QueryInt(db, "PRAGMA user_version", &version);
+        if (f && IsLockedCode(f->code)) return memory;
+        if (f) continue;
+        if (appId != kApplicationId || version != kSchemaVersion) return memory;
+        bool badFile = false;
+        if (reader.LoadAll(&badFile)) {
+            if (IsLockedCode(sqlite3_extended_errcode(db))) return memory;
+            continue;
+        }
+        for (const auto& [key, value] : reader.cache_) memory->Set(key, value);
+        *copied = reader.cache_.size();
+        return memory;
+    }
+    return memory;
+}
+
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::string& path) {
     Opened opened = OpenImpl(path);
     for (const auto& w : opened.warnings) Log::Warning(w);
@@ -417,8 +468,15 @@ std::unique_ptr<PreferenceStore> SqliteStore::OpenOrRecover(const std::string& p
     }
     const std::string what = OneLine(first.error.message);
     if (!first.badFile) {
-        Log::Error("preference store " + path + ": " + what + kNotSaved + " (nothing was moved or deleted)");
-        return std::make_unique<MemoryStore>();
+        // A file that can be read but not written (a read-only folder or
+        // file) still has the player's progress: the session starts from it.
+        size_t copied = 0;
+        std::unique_ptr<PreferenceStore> memory = MemoryCopy(path, &copied);
+        const std::string from = copied ? "; using an in-memory store with the saved progress (" +
+                                              std::to_string(copied) + " values): changes will NOT be saved this session"
+                                        : kNotSaved;
+        Log::Error("preference store " + path + ": " + what + from + " (nothing was moved or deleted)");
+        return memory;
     }
 
     std::string companions;

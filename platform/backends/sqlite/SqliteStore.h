@@ -55,8 +55,9 @@ public:
     // Like Open, but always gives a working store: a bad file is moved aside
     // and replaced by a fresh store (one error line). When no file can be
     // used at all (folder not writable, file locked by another running game,
-    // ...) it logs one error line and returns an in-memory store; the file,
-    // if any, is left untouched.
+    // ...) it logs one error line and returns an in-memory store, holding
+    // the file's values when it can still be read (a read-only folder or
+    // file); the file, if any, is left untouched.
     static std::unique_ptr<PreferenceStore> OpenOrRecover(const std::string& path);
 
     ~SqliteStore() override;
@@ -70,6 +71,9 @@ protected:
 private:
     struct Opened;
     static Opened OpenImpl(const std::string& path);
+    // The values of a file this process cannot write, in memory (empty when
+    // it cannot be read either); `copied` counts them.
+    static std::unique_ptr<PreferenceStore> MemoryCopy(const std::string& path, size_t* copied);
 
     SqliteStore(std::string path, sqlite3* db);
     Status Prepare(bool* badFile);

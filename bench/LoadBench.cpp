@@ -1,0 +1,107 @@
+// Loading: the level loader's LoadLevel of the largest level template (the
+// old level marked for destruction, the new one instantiated with every
+// Awake and OnEnable, the inventory restored), and reading the whole content
+// folder, the bulk of a cold start.
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchSupport.h"
+#include "bench/BenchTable.h"
+#include "platform/content/Content.h"
+#include "platform/engine/Template.h"
+#include "story/LevelManager.h"
+#include "story/SaveManager.h"
+
+namespace mw::bench {
+namespace {
+
+struct Size {
+    size_t objects = 0, components = 0;
+};
+
+void Count(const Value& object, Size& size) {
+    size.objects += 1;
+    if (const Value* c = object.Find("components"); c && c->IsArray()) size.components += c->items().size();
+    if (const Value* ch = object.Find("children"); ch && ch->IsArray())
+        for (const Value& child : ch->items()) Count(child, size);
+}
+
+Size SizeOf(const Template& t) {
+    Size s;
+    for (const Value& root : t.roots) Count(root, s);
+    return s;
+}
+
+void LoadLargestLevel(benchmark::State& state) {
+    auto host = StartGame(StoreKind::Memory);
+    host->Step();  // the loader's Start puts up the saved level
+    LevelManager* loader = LevelManager::instance.get();
+    if (!loader || loader->rootLevels.empty()) {
+        state.SkipWithError("no level loader with levels in the scene");
+        return;
+    }
+    int largest = 0;
+    Size size;
+    for (size_t i = 0; i < loader->rootLevels.size(); ++i)
+        if (const Template* t = loader->rootLevels[i]; t && SizeOf(*t).objects > size.objects) {
+            size = SizeOf(*t);
+            largest = static_cast<int>(i);
+        }
+    SaveManager::SaveCurrentLevel(largest);
+
+    std::vector<double> load, next;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        loader->LoadLevel();
+        load.push_back(MicrosSince(t0));
+        state.PauseTiming();
+        // The frame after: the old level goes, the new one's Start calls run.
+        t0 = Clock::now();
+        host->Step();
+        next.push_back(MicrosSince(t0));
+        state.ResumeTiming();
+    }
+    state.SetLabel(loader->rootLevels[static_cast<size_t>(largest)]->id);
+    state.counters["objects"] = static_cast<double>(size.objects);
+    state.counters["components"] = static_cast<double>(size.components);
+    state.counters["median_us"] = Quantile(load, 0.5);
+    state.counters["p99_us"] = Quantile(load, 0.99);
+    state.counters["next_frame_us"] = Quantile(next, 0.5);
+}
+
+void LoadContent(benchmark::State& state) {
+    DiskFiles disk;
+    std::vector<double> samples;
+    size_t templates = 0, records = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        auto content = Content::Load(disk, SourceDir() + "/content");
+        samples.push_back(MicrosSince(t0));
+        if (!content) {
+            state.SkipWithError(content.error().ToString().c_str());
+            return;
+        }
+        templates = (*content)->templates().size();
+        records = (*content)->records().size();
+    }
+    state.counters["templates"] = static_cast<double>(templates);
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["median_ms"] = Quantile(samples, 0.5) / 1000;
+}
+
+}  // namespace
+
+void RegisterLoadBenchmarks() {
+    benchmark::RegisterBenchmark("LoadLevel/largest", LoadLargestLevel)->Iterations(400)->Unit(benchmark::kMicrosecond);
+    AddRow(20, "`LoadLevel` of the largest level template, median", "LoadLevel/largest", "median_us", "us")
+        .Budget(1000, "≤ 1 ms")
+        .With("p99_us", "p99", "us")
+        .With("objects", "objects:", "")
+        .With("components", "components:", "")
+        .With("next_frame_us", "the frame after", "us");
+    benchmark::RegisterBenchmark("Content/load", LoadContent)->Iterations(50)->Unit(benchmark::kMillisecond);
+    AddRow(61, "Reading the whole content folder (part of the cold start), median", "Content/load", "median_ms", "ms")
+        .With("records", "records:", "")
+        .With("templates", "templates:", "");
+}
+
+}  // namespace mw::bench

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the benchmarks need, builds them in Release and runs them;
+# the output ends with the table of figures and budgets (docs/performance.md
+# says how to read it). Arguments go to the benchmark program, for example
+# --benchmark_filter=Particles to run one suite. The table is also written
+# to $BUILD/bench-table.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libbenchmark-dev
+BUILD=${BUILD:-build-bench}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMW_BUILD_BENCH=ON \
+  -DMW_BUILD_TESTS=OFF -DMW_BUILD_DESKTOP=OFF >/dev/null
+cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target mw_bench
+"$BUILD/mw_bench" "$@" | tee "$BUILD/bench-output.txt"
+sed -n '/^| Measure |/,$p' "$BUILD/bench-output.txt" >"$BUILD/bench-table.md"
