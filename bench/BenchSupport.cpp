@@ -10,7 +10,6 @@
 
 #include "feedback/VibrationManager.h"
 #include "frontends/host/RunScript.h"
-#include "minigames/doorlock/LockMinigame.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/canvas/RectTransform.h"
@@ -51,7 +50,6 @@ void Die(const std::string& what) {
 void ResetGameStatics() {
     DialogueBoxUI::isTyping = false;
     VibrationManager::vibrationsEnabled = true;
-    LockMinigame::canPressButtons = false;
 }
 
 std::unique_ptr<GameHost> StartGame(StoreKind store, const std::string& storePath) {
@@ -67,13 +65,12 @@ std::unique_ptr<GameHost> StartGame(StoreKind store, const std::string& storePat
     return std::move(*host);
 }
 
-std::string Loaded(GameHost& host) {
+std::string Loaded() {
     LevelManager* m = LevelManager::instance.get();
     if (!m) return "";
     GameObject& holder = m->gameObject();
     for (size_t i = holder.childCount(); i-- > 0;)
         if (!holder.child(i)->IsDestroyPending()) return holder.child(i)->name;
-    (void)host;
     return "";
 }
 
@@ -144,7 +141,7 @@ public:
         f.input = std::move(pending_);
         pending_.clear();
         PlayFrame(host_, f);
-        f.loaded = Loaded(host_);
+        f.loaded = Loaded();
         if (tape.segments.empty() || tape.segments.back().first != f.loaded)
             tape.segments.push_back({f.loaded, tape.frames.size()});
         tape.frames.push_back(std::move(f));

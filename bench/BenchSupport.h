@@ -22,7 +22,8 @@ std::string ScratchPath(const std::string& name);
 // Stops on a failure that leaves nothing to measure.
 [[noreturn]] void Die(const std::string& what);
 
-// Game-wide switches that outlive a GameHost, set as at a fresh start.
+// Game-wide switches that outlive a GameHost, set as at a fresh start (as
+// the playthrough tests do).
 void ResetGameStatics();
 
 enum class StoreKind { Memory, Sqlite };
@@ -47,7 +48,7 @@ const Tape& StoryTape();
 // One frame of the tape: its input, then the engine's step.
 void PlayFrame(GameHost& host, const TapeFrame& frame);
 // Name of what the level loader shows (the newest child it did not destroy).
-std::string Loaded(GameHost& host);
+std::string Loaded();
 
 using Clock = std::chrono::steady_clock;
 inline double MicrosSince(Clock::time_point t0) {

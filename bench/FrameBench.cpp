@@ -28,6 +28,7 @@ constexpr int kWindowsTimed = 30;
 
 struct Window {
     size_t begin = 0, end = 0;
+    double levelMedian = 0;  // of every frame of the level, for comparison
 };
 
 // Cost of every frame of the tape, the median of kSurveyRuns replays.
@@ -49,8 +50,8 @@ std::vector<double> Survey() {
 
 Window Busiest(const std::vector<double>& cost, size_t first, size_t end) {
     first = std::min(end, first + kSkipAfterLoad);
-    if (end - first <= kWindow) return {first, end};
-    Window best{first, first + kWindow};
+    if (end - first <= kWindow) return {first, end, 0};
+    Window best{first, first + kWindow, 0};
     double bestMedian = -1;
     for (size_t b = first; b + kWindow <= end; ++b) {
         std::vector<double> w(cost.begin() + static_cast<long>(b), cost.begin() + static_cast<long>(b + kWindow));
@@ -72,6 +73,8 @@ const std::map<std::string, Window>& Windows() {
             if (name.empty() || out.count(name)) continue;
             auto [b, e] = tape.Segment(name);
             out[name] = Busiest(cost, b, e);
+            std::vector<double> all(cost.begin() + static_cast<long>(b), cost.begin() + static_cast<long>(e));
+            out[name].levelMedian = Quantile(all, 0.5);
         }
         return out;
     }();
@@ -98,7 +101,7 @@ void BusiestFrame(benchmark::State& state, const std::string& level) {
         samples.push_back(MicrosSince(t0));
         ++at;
         state.PauseTiming();
-        if (Loaded(*host) != tape.frames[at - 1].loaded) {
+        if (Loaded() != tape.frames[at - 1].loaded) {
             state.SkipWithError("the replay left the recorded story");
             break;
         }
@@ -106,6 +109,7 @@ void BusiestFrame(benchmark::State& state, const std::string& level) {
         state.ResumeTiming();
     }
     const double n = static_cast<double>(samples.size());
+    state.counters["level_median_us"] = w.levelMedian;
     state.counters["from_s"] = static_cast<double>(w.begin + 1) * host->engine().config().frameTime;
     state.counters["draw_items"] = n > 0 ? items / n : 0;
     state.counters["frames"] = n;
@@ -131,7 +135,8 @@ void RegisterFrameBenchmarks() {
             .Budget(50, "≤ 50 µs")
             .With("p99_us", "p99", "us")
             .With("draw_items", "draw items:", "")
-            .With("from_s", "from", "s");
+            .With("from_s", "from", "s")
+            .With("level_median_us", "the whole level's median", "us");
     }
 }
 
