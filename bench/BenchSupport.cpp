@@ -1,5 +1,7 @@
 #include "bench/BenchSupport.h"
 
+#include "frontends/host/HeadlessRun.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,47 +91,6 @@ std::pair<size_t, size_t> Tape::Segment(const std::string& loaded) const {
 
 namespace {
 
-// Reference layout pixels (origin top left) to screen pixels from the bottom left.
-Vec2 ToScreen(float x, float y) {
-    float sx = static_cast<float>(Screen::width()) / Screen::kReferenceWidth;
-    float sy = static_cast<float>(Screen::height()) / Screen::kReferenceHeight;
-    return {x * sx, (Screen::kReferenceHeight - y) * sy};
-}
-
-GameObject* FindActive(GameObject* o, const std::string& name) {
-    if (!o->activeInHierarchy()) return nullptr;
-    if (o->name == name) return o;
-    for (size_t i = 0; i < o->childCount(); ++i)
-        if (GameObject* f = FindActive(o->child(i), name)) return f;
-    return nullptr;
-}
-
-// Where a script's tap on a named object lands, as the headless runner aims.
-bool CentreOf(Scene& scene, const std::string& name, Vec2& screen) {
-    GameObject* o = nullptr;
-    for (size_t i = 0; i < scene.rootCount() && !o; ++i) o = FindActive(scene.root(i), name);
-    if (!o) return false;
-    if (auto* col = o->GetComponent<Collider2D>(); col && col->isActiveAndEnabled()) {
-        Shape2D shape;
-        if (col->WorldShape(shape))
-            if (Camera* cam = Camera::main()) {
-                Vec3 p = cam->WorldToScreenPoint({shape.centre.x, shape.centre.y, 0});
-                screen = {p.x, p.y};
-                return true;
-            }
-    }
-    if (auto* rt = o->GetComponent<RectTransform>()) {
-        screen = rt->ScreenRect().center();
-        return true;
-    }
-    if (Camera* cam = Camera::main()) {
-        Vec3 p = cam->WorldToScreenPoint(o->transform().position());
-        screen = {p.x, p.y};
-        return true;
-    }
-    return false;
-}
-
 // Plays the script as `meanwhile run` does, writing down each frame's input.
 class Recorder {
 public:
@@ -191,17 +152,17 @@ Tape Record(const std::string& scriptPath) {
         Vec2 at;
         switch (s.kind) {
             case RunStep::Kind::Wait: r.RunFor(s.seconds); break;
-            case RunStep::Kind::Tap: r.Tap(ToScreen(s.x1, s.y1)); break;
+            case RunStep::Kind::Tap: r.Tap(ScriptPointToScreen(s.x1, s.y1)); break;
             case RunStep::Kind::TapObject:
-                if (!CentreOf(host->engine().scene(), s.name, at))
+                if (!ObjectScreenCentre(host->engine().scene(), s.name, at))
                     Die(scriptPath + ": line " + std::to_string(s.line) + ": no active object named '" + s.name + "'");
                 r.Tap(at);
                 break;
-            case RunStep::Kind::Drag: r.Drag(ToScreen(s.x1, s.y1), ToScreen(s.x2, s.y2), s.seconds); break;
+            case RunStep::Kind::Drag: r.Drag(ScriptPointToScreen(s.x1, s.y1), ScriptPointToScreen(s.x2, s.y2), s.seconds); break;
             case RunStep::Kind::DragObject:
-                if (!CentreOf(host->engine().scene(), s.name, at))
+                if (!ObjectScreenCentre(host->engine().scene(), s.name, at))
                     Die(scriptPath + ": line " + std::to_string(s.line) + ": no active object named '" + s.name + "'");
-                r.Drag(at, ToScreen(s.x2, s.y2), s.seconds);
+                r.Drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
             case RunStep::Kind::Key: {
                 // The queue knows how key names become events.

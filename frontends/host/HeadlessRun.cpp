@@ -85,13 +85,6 @@ const char* LevelName(LogLevel l) {
     return "message";
 }
 
-// Reference layout pixels, origin top left, to screen pixels from the bottom left.
-Vec2 ToScreen(float x, float y) {
-    float sx = static_cast<float>(Screen::width()) / Screen::kReferenceWidth;
-    float sy = static_cast<float>(Screen::height()) / Screen::kReferenceHeight;
-    return {x * sx, (Screen::kReferenceHeight - y) * sy};
-}
-
 GameObject* FindActive(GameObject* o, const std::string& name) {
     if (!o->activeInHierarchy()) return nullptr;
     if (o->name == name) return o;
@@ -100,7 +93,15 @@ GameObject* FindActive(GameObject* o, const std::string& name) {
     return nullptr;
 }
 
-bool CentreOf(Scene& scene, const std::string& name, Vec2& screen) {
+}  // namespace
+
+Vec2 ScriptPointToScreen(float x, float y) {
+    float sx = static_cast<float>(Screen::width()) / Screen::kReferenceWidth;
+    float sy = static_cast<float>(Screen::height()) / Screen::kReferenceHeight;
+    return {x * sx, (Screen::kReferenceHeight - y) * sy};
+}
+
+bool ObjectScreenCentre(Scene& scene, const std::string& name, Vec2& screen) {
     GameObject* o = nullptr;
     for (size_t i = 0; i < scene.rootCount() && !o; ++i) o = FindActive(scene.root(i), name);
     if (!o) return false;
@@ -124,8 +125,6 @@ bool CentreOf(Scene& scene, const std::string& name, Vec2& screen) {
     }
     return false;
 }
-
-}  // namespace
 
 struct RunTracer::Impl {
     TraceHaptics haptics;
@@ -195,8 +194,8 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
             case RunStep::Kind::Wait: runFor(s.seconds); break;
             case RunStep::Kind::Tap:
             case RunStep::Kind::TapObject:
-                if (s.kind == RunStep::Kind::Tap) at = ToScreen(s.x1, s.y1);
-                else if (!CentreOf(engine.scene(), s.name, at)) {
+                if (s.kind == RunStep::Kind::Tap) at = ScriptPointToScreen(s.x1, s.y1);
+                else if (!ObjectScreenCentre(engine.scene(), s.name, at)) {
                     Log::Error("script line " + std::to_string(s.line) + ": no active object named '" + s.name + "'");
                     return 1;
                 }
@@ -205,13 +204,13 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
                 host.input().TouchUp(0, at);
                 frame();
                 break;
-            case RunStep::Kind::Drag: drag(ToScreen(s.x1, s.y1), ToScreen(s.x2, s.y2), s.seconds); break;
+            case RunStep::Kind::Drag: drag(ScriptPointToScreen(s.x1, s.y1), ScriptPointToScreen(s.x2, s.y2), s.seconds); break;
             case RunStep::Kind::DragObject:
-                if (!CentreOf(engine.scene(), s.name, at)) {
+                if (!ObjectScreenCentre(engine.scene(), s.name, at)) {
                     Log::Error("script line " + std::to_string(s.line) + ": no active object named '" + s.name + "'");
                     return 1;
                 }
-                drag(at, ToScreen(s.x2, s.y2), s.seconds);
+                drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
             case RunStep::Kind::Key:
                 host.input().KeyDown(s.name);

@@ -33,6 +33,12 @@ private:
     Impl* impl_;
 };
 
+// Reference layout pixels (origin top left) as screen pixels from the bottom left.
+Vec2 ScriptPointToScreen(float x, float y);
+// Where a step aims at the named active object: its collider's centre, else
+// its UI rectangle's centre, else its position; false when there is none.
+bool ObjectScreenCentre(Scene& scene, const std::string& name, Vec2& screen);
+
 // 0 when the run played to its end; 1 when a step could not be carried out
 // (an object named by a step is not there), with an error line naming it.
 int RunHeadless(GameHost& host, const HeadlessRunOptions& options);
