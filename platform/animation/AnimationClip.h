@@ -96,7 +96,7 @@ public:
     // Checks the clip once (property names, key order, event times and
     // operation names) and prepares what playback reads; the error names the
     // clip's file and JSON path.
-    Status Validate() const;
+    Status Validate() const override;
 
     // After a successful Validate: events in time order, and one target per curve.
     const std::vector<AnimationEvent>& Events() const { return sortedEvents_; }

@@ -133,7 +133,7 @@ public:
     // names to indices for playback. The error names the file and JSON path.
     // Every Animator field set from content runs it, so a broken controller
     // that a template uses stops loading.
-    Status Validate() const;
+    Status Validate() const override;
 
 private:
     mutable bool checked_ = false;
