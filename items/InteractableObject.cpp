@@ -13,11 +13,7 @@ MW_DEFINE_COMPONENT(InteractableObject) {
     t.Field("cooldownTimer", &InteractableObject::cooldownTimer);
 }
 
-Level* InteractableObject::CurrentLevel() {
-    if (LevelManager* m = LevelManager::instance.get())
-        if (Level* l = m->currentLevel.get()) return l;
-    return Level::instance.get();
-}
+Level* InteractableObject::CurrentLevel() { return LevelManager::LiveLevel(); }
 
 void InteractableObject::Update() {
     if (canTriggerDialogue) return;

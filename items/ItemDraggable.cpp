@@ -176,11 +176,7 @@ void ItemDraggable::Unpause() {
     if (Level* l = CurrentLevel()) l->paused = false;
 }
 
-Level* ItemDraggable::CurrentLevel() {
-    if (LevelManager* m = LevelManager::instance.get())
-        if (Level* l = m->currentLevel.get()) return l;
-    return Level::instance.get();
-}
+Level* ItemDraggable::CurrentLevel() { return LevelManager::LiveLevel(); }
 
 Character* ItemDraggable::MainCharacter() {
     Level* l = CurrentLevel();

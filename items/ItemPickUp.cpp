@@ -21,11 +21,7 @@ MW_DEFINE_COMPONENT(ItemPickUp) {
     t.Op("ActivateAnimation", &ItemPickUp::ActivateAnimation);
 }
 
-Level* ItemPickUp::CurrentLevel() {
-    if (LevelManager* m = LevelManager::instance.get())
-        if (Level* l = m->currentLevel.get()) return l;
-    return Level::instance.get();
-}
+Level* ItemPickUp::CurrentLevel() { return LevelManager::LiveLevel(); }
 
 void ItemPickUp::Awake() {
     if (SpriteRenderer* r = spriteRenderer.get())

@@ -29,7 +29,6 @@ namespace {
 const Color kSnyderColor{1, 0.121f, 0.29f, 1};
 const Color kTsunamiColor{0, 0.788f, 1, 1};
 
-GameplayWindow* Hud() { return UIManager::instance ? UIManager::instance->gameplayWindow.get() : nullptr; }
 
 ScoreWindow* ResultWindow() {
     if (!UIManager::instance) return nullptr;
@@ -109,7 +108,7 @@ std::string Level::DecisionEventName(int counter, const std::string& suffix) {
 
 void Level::StartLevel() {
     instance = this;
-    if (GameplayWindow* hud = Hud()) {
+    if (GameplayWindow* hud = UIManager::Hud()) {
         for (int i = 0; i < 2 && i < static_cast<int>(hud->options.size()); ++i) {
             OptionUI* option = hud->options[i].get();
             Button* button = option ? option->button.get() : nullptr;
@@ -235,7 +234,7 @@ void Level::ResumeAnimation() {
 }
 
 void Level::ShowOptionsButtons() {
-    GameplayWindow* hud = Hud();
+    GameplayWindow* hud = UIManager::Hud();
     if (!hud || !currentScriptableLevel) return;
     hud->ShowOptions();
     const auto& options = currentScriptableLevel->optionSelections.options;
@@ -260,7 +259,7 @@ void Level::NextAnimation(int _next) {
 
     // The event names the button that was pressed, before the clamp.
     std::string label;
-    if (GameplayWindow* hud = Hud()) {
+    if (GameplayWindow* hud = UIManager::Hud()) {
         if (_next >= 0 && _next < static_cast<int>(hud->options.size()) && hud->options[_next]) {
             GameObject& button = hud->options[_next]->gameObject();
             if (button.childCount() > 0)
@@ -275,7 +274,7 @@ void Level::NextAnimation(int _next) {
     if (option.willSaveData) PreferenceStore::Current().SetInt(option.saveDataName, option.savedData);
 
     SetShown(BalloonOf(mainCharacter.get()), false);
-    if (GameplayWindow* hud = Hud()) hud->HideOptions();
+    if (GameplayWindow* hud = UIManager::Hud()) hud->HideOptions();
     if (anmtr) anmtr->SetInteger("Option", choice);
     if (!option.isRight)
         if (VibrationManager* v = VibrationManager::Instance.get())
@@ -290,7 +289,7 @@ void Level::NextAnimation(int _next) {
 void Level::NextAnimationByDrag(int _next, const ScriptableLevel* _level) {
     if (paused) return;
     SetShown(BalloonOf(mainCharacter.get()), false);
-    if (GameplayWindow* hud = Hud()) {
+    if (GameplayWindow* hud = UIManager::Hud()) {
         hud->HideOptions();
         if (hud->inventoryHolder) hud->inventoryHolder->SetBool("isShown", false);
     }

@@ -104,6 +104,12 @@ void LevelManager::ClearLevels() {
     for (size_t i = 0; i < gameObject().childCount(); ++i) gameObject().scene().Destroy(gameObject().child(i));
 }
 
+Level* LevelManager::LiveLevel() {
+    if (LevelManager* m = instance.get())
+        if (Level* l = m->currentLevel.get()) return l;
+    return Level::instance.get();
+}
+
 void LevelManager::SetPauseCurrentLevel(bool _state) {
     if (LevelManager* m = instance.get()) {
         if (Level* l = m->currentLevel.get()) l->paused = _state;

@@ -28,6 +28,9 @@ public:
     // level's timeline; runs here so that it outlives the pickup that asks.
     Routine DelayFinish();
     static void SetPauseCurrentLevel(bool _state);
+    // The level the game is playing: the loader's current level, else the
+    // level that last started.
+    static Level* LiveLevel();
 
 protected:
     void Awake() override;

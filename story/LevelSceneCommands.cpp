@@ -20,10 +20,6 @@
 #include "ui/UIManager.h"
 
 namespace mw {
-namespace {
-GameplayWindow* Hud() { return UIManager::instance ? UIManager::instance->gameplayWindow.get() : nullptr; }
-}  // namespace
-
 void Level::CommandError(const char* command, int index) const {
     Log::Error("Level " + gameObject().name + ": " + command + " names " + std::to_string(index) +
                ", which this level does not have");
@@ -163,14 +159,14 @@ void Level::DeactivateTutorial(int _tutorialStep) {
 }
 
 void Level::ActivateDragTutorial(PickableItems _item) {
-    GameplayWindow* hud = Hud();
+    GameplayWindow* hud = UIManager::Hud();
     if (!hud) return;
     if (_item == PickableItems::CHIPS) hud->ToggleReminder_Chips(true);
     else if (_item == PickableItems::WALLET) hud->ToggleReminder_Wallet(true);
 }
 
 void Level::DeactivateDragTutorial(PickableItems _item) {
-    GameplayWindow* hud = Hud();
+    GameplayWindow* hud = UIManager::Hud();
     if (!hud) return;
     if (_item == PickableItems::CHIPS) hud->ToggleReminder_Chips(false);
     else if (_item == PickableItems::WALLET) hud->ToggleReminder_Wallet(false);
@@ -191,7 +187,7 @@ void Level::DeactivateMinigames() {
 }
 
 void Level::ToggleInventory(int _on) {
-    GameplayWindow* hud = Hud();
+    GameplayWindow* hud = UIManager::Hud();
     if (!hud) return;
     if (_on == 1) hud->ShowInventory();
     else hud->HideInventory();
@@ -209,7 +205,7 @@ void Level::ToggleItemInHand(const ScriptableItemToggle* _scriptable) {
 }
 
 void Level::RemoveItemFromInventory(const ScriptableItem* _item) {
-    GameplayWindow* hud = Hud();
+    GameplayWindow* hud = UIManager::Hud();
     if (Inventory* inv = hud ? hud->inventory.get() : nullptr) inv->RemoveInventoryItem(_item);
 }
 

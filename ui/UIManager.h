@@ -20,6 +20,9 @@ public:
     Ref<Window> scoreWindow;  // the level result window
     Ref<CurrencyCounter> normalCurrencyCounter;
 
+    // The in-level HUD of the UI root, or null without one.
+    static GameplayWindow* Hud() { return instance ? instance->gameplayWindow.get() : nullptr; }
+
     // The UI canvas on this object (the hub switches its world camera).
     Canvas* canvas() const;
 
