@@ -12,6 +12,7 @@
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
 #include "frontends/host/RunScript.h"
+#include "frontends/tools/ToolCommands.h"
 #include "platform/content/FileSource.h"
 #ifdef MW_HAVE_DESKTOP
 #include "frontends/desktop/Commands.h"
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage("no command given");
     std::string command = argv[1];
     if (command == "run") return Run(argc, argv);
+    if (command == "lint") return mw::tools::LintCommand(argc, argv);
+    if (command == "schema") return mw::tools::SchemaCommand(argc, argv);
+    if (command == "explore") return mw::tools::ExploreCommand(argc, argv);
+    if (command == "report") return mw::tools::ReportCommand(argc, argv);
 #ifdef MW_HAVE_DESKTOP
     if (command == "play") return mw::desktop::PlayCommand(argc, argv);
     if (command == "snapshot") return mw::desktop::SnapshotCommand(argc, argv);
