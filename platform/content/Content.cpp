@@ -88,6 +88,7 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
                 auto rec = rt->create();
                 rec->id = id;
                 rec->file = f.path;
+                rec->where = node.Where();
                 pendingRecords.push_back({rec.get(), &node, &f.path});
                 content->records_.emplace(id, std::move(rec));
             }

@@ -38,6 +38,7 @@ public:
 
     std::string id;    // unique over all content
     std::string file;  // where it was written, for messages
+    std::string where; // its JSON path in that file ("/records/3")
 };
 
 template <class R>
