@@ -15,6 +15,7 @@ set(MW_FUZZ_TARGETS
   content_level FuzzContent.cpp     MW_FUZZ_WITH_CONTENT
   input_script  FuzzInputScript.cpp -
   run_script    FuzzRunScript.cpp   -
+  recording     FuzzRecording.cpp   -
   store         FuzzStore.cpp       -)
 
 if(MW_FUZZ)

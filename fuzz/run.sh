@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 shift || true
 TARGETS=("$@")
-[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(content content_level input_script run_script store)
+[ ${#TARGETS[@]} -eq 0 ] && TARGETS=(content content_level input_script run_script recording store)
 BUILD=${FUZZ_BUILD:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 
@@ -39,6 +39,7 @@ for t in "${TARGETS[@]}"; do
     content|content_level) seeds+=(fuzz/regressions/content fuzz/corpus/content content); dict=(-dict=fuzz/json.dict) ;;
     input_script) dict=(-dict=fuzz/input_script.dict) ;;
     run_script) dict=(-dict=fuzz/run_script.dict) ;;
+    recording) dict=(-dict=fuzz/recording.dict) ;;
     store) seeds+=("$BUILD/fuzz-seeds/store") ;;
   esac
   existing=()

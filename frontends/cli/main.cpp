@@ -1,19 +1,24 @@
 // `meanwhile`: the game's command line.
-//   meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]
+//   meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S] [--record FILE]
+//   meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]
+//   meanwhile lint, schema, explore, report (frontends/tools/ToolCommands.h)
 //   meanwhile play, meanwhile snapshot (desktop builds: frontends/desktop/Commands.h)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
+#include "frontends/host/Replay.h"
 #include "frontends/host/RunScript.h"
 #include "frontends/tools/ToolCommands.h"
 #include "platform/content/FileSource.h"
+#include "platform/services/EventFile.h"
 #ifdef MW_HAVE_DESKTOP
 #include "frontends/desktop/Commands.h"
 #endif
@@ -22,8 +27,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n"
+    "                     [--record FILE]\n"
+    "       meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]\n"
+    "       meanwhile lint [--content DIR]\n"
+    "       meanwhile schema [--out DIR]\n"
+    "       meanwhile explore [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--store FILE]\n"
+    "       meanwhile report EVENTS_FILE [--json]\n"
 #ifdef MW_HAVE_DESKTOP
-    "       meanwhile play [--content DIR] [--store FILE]\n"
+    "       meanwhile play [--content DIR] [--store FILE] [--record FILE]\n"
     "       meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
 #endif
     ;
@@ -52,10 +63,53 @@ bool ParseSeconds(const char* s, float& out) {
     return true;
 }
 
+// A replay's analytics go nowhere unless asked: they must not join the player's own events.
+class NoEvents final : public mw::EventLog {
+protected:
+    void WriteLine(const std::string&) override {}
+};
+
+int Replay(mw::GameOptions game, const std::string& replayPath, const std::string& eventsPath, bool force) {
+    mw::DiskFiles disk;
+    auto recording = mw::ReadRecording(disk, replayPath);
+    if (!recording) {
+        std::fprintf(stderr, "meanwhile: %s\n", recording.error().ToString().c_str());
+        return 1;
+    }
+    if (auto hash = mw::ContentHash(disk, game.contentDir); !hash) {
+        std::fprintf(stderr, "meanwhile: %s\n", hash.error().ToString().c_str());
+        return 1;
+    }
+    if (mw::Status other = mw::CheckReplayContent(*recording, replayPath, game.contentDir)) {
+        if (!force) {
+            std::fprintf(stderr, "meanwhile: %s; not replayed (--force replays it anyway)\n", other->ToString().c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "meanwhile: warning: %s\n", other->ToString().c_str());
+    }
+    if (!recording->ended)
+        std::fprintf(stderr, "meanwhile: %s: the session was cut short (no end line%s): replaying its %llu frames\n",
+                     replayPath.c_str(), recording->cutOff ? ", and its last line is cut off and left out" : "",
+                     static_cast<unsigned long long>(recording->endFrame));
+    NoEvents none;
+    std::unique_ptr<mw::EventFile> file;
+    if (!eventsPath.empty()) file = std::make_unique<mw::EventFile>(eventsPath);
+    game.traceStore = true;
+    mw::RunTracer tracer(stdout, file ? static_cast<mw::EventLog&>(*file) : none);
+    auto host = mw::StartReplay(*recording, game);
+    if (!host) {
+        std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());
+        return 1;
+    }
+    return mw::RunReplay(**host, *recording);
+}
+
 int Run(int argc, char** argv) {
     mw::GameOptions game;
     mw::HeadlessRunOptions run;
-    std::string scriptPath, eventsPath;
+    std::string scriptPath, eventsPath, replayPath;
+    bool force = false;
+    std::vector<std::string> notWithReplay;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* flag) -> const char* {
@@ -65,11 +119,15 @@ int Run(int argc, char** argv) {
         };
         const char* v = nullptr;
         if (a == "--content" || a == "--store" || a == "--events" || a == "--script" || a == "--seed" ||
-            a == "--seconds") {
+            a == "--seconds" || a == "--record" || a == "--replay") {
             v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
         }
-        if (a == "--content") game.contentDir = v;
+        if (a == "--store" || a == "--script" || a == "--seed" || a == "--seconds") notWithReplay.push_back(a);
+        if (a == "--force") force = true;
+        else if (a == "--record") game.recordPath = v;
+        else if (a == "--replay") replayPath = v;
+        else if (a == "--content") game.contentDir = v;
         else if (a == "--store") game.storePath = v;
         else if (a == "--events") eventsPath = v;
         else if (a == "--script") scriptPath = v;
@@ -83,6 +141,14 @@ int Run(int argc, char** argv) {
             return Usage("unknown option '" + a + "'");
         }
     }
+    if (!replayPath.empty()) {
+        if (!notWithReplay.empty())
+            return Usage(notWithReplay[0] + " does not go with --replay: the recording gives the seed, the input "
+                         "and the saved values");
+        if (replayPath == game.recordPath) return Usage("--record must name another file than --replay");
+        return Replay(game, replayPath, eventsPath, force);
+    }
+    if (force) return Usage("--force goes with --replay");
     if (!scriptPath.empty()) {
         mw::DiskFiles disk;
         auto text = disk.Read(scriptPath);

@@ -16,7 +16,7 @@
 
 namespace mw::desktop {
 
-const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE]\n";
+const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE]\n";
 const char* const kSnapshotUsage =
     "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n";
 
@@ -78,10 +78,11 @@ bool EndsWithPng(const std::string& path) {
 int PlayCommand(int argc, char** argv) {
     std::map<std::string, std::string> o;
     int status = 0;
-    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store"}, o, status)) return status;
+    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store", "--record"}, o, status)) return status;
     GameOptions game;
     if (o.count("--content")) game.contentDir = o["--content"];
     if (o.count("--store")) game.storePath = o["--store"];
+    if (o.count("--record")) game.recordPath = o["--record"];
     // The display first: a session that cannot show anything should not start the game.
     if (Status s = StartVideo()) {
         std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop commands of `meanwhile` (argv[1] is the command's name):
-//   meanwhile play [--content DIR] [--store FILE]
+//   meanwhile play [--content DIR] [--store FILE] [--record FILE]
 //   meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]
 // Exit status: 0 done, 1 the game or a file failed, 2 bad arguments.
 namespace mw::desktop {

@@ -3,7 +3,9 @@
 #include <cstdlib>     // getenv
 #include <filesystem>  // the folder beside the content (error_code free calls only)
 
+#include "frontends/host/SessionRecorder.h"
 #include "frontends/host/TracingStore.h"
+#include "platform/camera/Screen.h"
 #include "platform/backends/sqlite/SqliteStore.h"
 #include "platform/engine/Template.h"
 #include "platform/input/InputSystem.h"
@@ -25,11 +27,36 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
         return Fail("the content has no scene file", "", options.contentDir);
 
     // Progress first: components read it as soon as they are created.
-    if (options.memoryStore) host->store_ = std::make_unique<MemoryStore>();
-    else host->store_ = SqliteStore::OpenOrRecover(options.storePath.empty() ? DefaultStorePath() : options.storePath);
+    const std::string storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
+    bool fresh = options.memoryStore ? options.memoryValues.empty() : !disk.Exists(storePath);
+    // The recording first: a session that cannot be recorded opens no save.
+    if (!options.recordPath.empty()) {
+        Recording header;
+        auto hash = ContentHash(disk, options.contentDir);
+        if (!hash) return hash.error();
+        header.contentHash = *hash;
+        header.seed = options.seed;
+        header.frameTime = options.frameTime;
+        header.screenWidth = Screen::width();
+        header.screenHeight = Screen::height();
+        header.freshStore = fresh;
+        auto recorder = SessionRecorder::Open(options.recordPath, header);
+        if (!recorder) return recorder.error();
+        host->recorder_ = std::move(*recorder);
+    }
+    if (options.memoryStore) {
+        host->store_ = std::make_unique<MemoryStore>();
+        for (const auto& [key, value] : options.memoryValues) host->store_->Set(key, value);
+    } else {
+        host->store_ = SqliteStore::OpenOrRecover(storePath);
+    }
     host->active_ = host->store_.get();
+    if (host->recorder_) {
+        host->watching_ = host->recorder_->Watch(*host->store_);
+        host->active_ = host->watching_.get();
+    }
     if (options.traceStore) {
-        host->tracing_ = std::make_unique<TracingStore>(*host->store_);
+        host->tracing_ = std::make_unique<TracingStore>(*host->active_);
         host->active_ = host->tracing_.get();
     }
     PreferenceStore::SetCurrent(host->active_);
@@ -60,9 +87,25 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
 }
 
 GameHost::~GameHost() {
+    if (recorder_ && engine_) recorder_->End(engine_->clock().frame);
     engine_.reset();  // components may still write progress while they go
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
+}
+
+void GameHost::Step() { Step(engine_->config().frameTime); }
+
+void GameHost::Step(float realSeconds) {
+    if (!recorder_) {
+        engine_->Step(realSeconds);
+        return;
+    }
+    // What the engine will advance by, after its own limits.
+    float s = realSeconds > engine_->config().maxFrameTime ? engine_->config().maxFrameTime : realSeconds;
+    if (!(s >= 0)) s = 0;
+    recorder_->BeforeFrame(input(), engine_->clock().frame + 1, s);
+    engine_->Step(s);
+    recorder_->AfterFrame(input());
 }
 
 InputQueue& GameHost::input() { return engine_->Get<InputSystem>()->queue(); }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
@@ -13,6 +15,7 @@
 namespace mw {
 
 class InputQueue;
+class SessionRecorder;
 
 struct GameOptions {
     std::string contentDir = "content";
@@ -27,6 +30,11 @@ struct GameOptions {
     float frameTime = 1.0f / 60.0f;
     // Wraps the store (the headless runner traces writes through it).
     bool traceStore = false;
+    // With memoryStore: the values the store holds when the game starts.
+    std::vector<std::pair<std::string, PrefValue>> memoryValues;
+    // Non-empty: the session is recorded to this file (Recording.h); frames
+    // count only when stepped through GameHost::Step.
+    std::string recordPath;
 };
 
 class GameHost {
@@ -40,14 +48,18 @@ public:
     PreferenceStore& store() { return *active_; }
     InputQueue& input();
 
-    void Step() { engine_->Step(); }
-    void Step(float realSeconds) { engine_->Step(realSeconds); }
+    void Step();
+    void Step(float realSeconds);
+    // The recording being written, if any.
+    SessionRecorder* recorder() { return recorder_.get(); }
 
 private:
     GameHost() = default;
 
     std::unique_ptr<Content> content_;
+    std::unique_ptr<SessionRecorder> recorder_;
     std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<PreferenceStore> watching_;
     std::unique_ptr<PreferenceStore> tracing_;
     PreferenceStore* active_ = nullptr;
     std::unique_ptr<class EventLog> events_;

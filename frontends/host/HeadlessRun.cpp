@@ -152,6 +152,11 @@ RunTracer::RunTracer(std::FILE* out, const std::string& eventsPath) : out_(out),
     EventLog::Set(impl_->events.get());
 }
 
+RunTracer::RunTracer(std::FILE* out, EventLog& events) : RunTracer(out, std::string()) {
+    impl_->events = std::make_unique<TraceEvents>(events);
+    EventLog::Set(impl_->events.get());
+}
+
 RunTracer::~RunTracer() {
     EventLog::Set(nullptr);
     Haptics::Set(nullptr);
@@ -167,7 +172,7 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
     auto over = [&] { return options.seconds && engine.clock().time + 1e-6 >= *options.seconds; };
     auto frame = [&] {
         if (over()) return false;
-        engine.Step();
+        host.Step();
         return true;
     };
     auto runFor = [&](float seconds) {

@@ -12,6 +12,8 @@
 
 namespace mw {
 
+class EventLog;
+
 struct HeadlessRunOptions {
     std::vector<RunStep> steps;
     std::optional<float> seconds;  // end of the run in game time; else the script's end
@@ -23,6 +25,8 @@ class RunTracer {
 public:
     // `eventsPath`: where analytics lines go on (empty: the configured file).
     RunTracer(std::FILE* out, const std::string& eventsPath);
+    // Analytics lines go on to `events` (not owned; must outlive the tracer).
+    RunTracer(std::FILE* out, EventLog& events);
     ~RunTracer();
     RunTracer(const RunTracer&) = delete;
     RunTracer& operator=(const RunTracer&) = delete;

@@ -42,6 +42,8 @@ public:
 
     bool empty() const { return events_.empty(); }
     size_t size() const { return events_.size(); }
+    // Read-only view for the session recorder, which must not disturb the queue.
+    const std::deque<RawInputEvent>& events() const { return events_; }
     const RawInputEvent& front() const { return events_.front(); }
     void PopFront();
     void Clear() { events_.clear(); }

@@ -1,0 +1,50 @@
+#include "frontends/host/Replay.h"
+
+#include "platform/camera/Screen.h"
+#include "platform/content/FileSource.h"
+#include "platform/input/InputQueue.h"
+
+namespace mw {
+
+Status CheckReplayContent(const Recording& recording, const std::string& recordingPath, const std::string& contentDir) {
+    DiskFiles disk;
+    auto now = ContentHash(disk, contentDir);
+    if (!now) return now.error();
+    if (*now == recording.contentHash) return Ok();
+    return Fail("made with other content (hash " + HashText(recording.contentHash) + ", now " + HashText(*now) +
+                    " in " + contentDir + "): the replay may differ",
+                "", recordingPath);
+}
+
+Result<std::unique_ptr<GameHost>> StartReplay(const Recording& recording, GameOptions base) {
+    base.memoryStore = true;
+    base.storePath.clear();
+    base.memoryValues = recording.startValues;
+    base.seed = recording.seed;
+    base.frameTime = recording.frameTime;
+    // Before the game starts: the canvas lays itself out for the screen.
+    Screen::SetSize(recording.screenWidth, recording.screenHeight);
+    return GameHost::Start(base);
+}
+
+int RunReplay(GameHost& host, const Recording& recording) {
+    float seconds = recording.frameTime;
+    size_t next = 0;
+    const uint64_t first = host.engine().clock().frame + 1;
+    for (uint64_t frame = first; frame <= recording.endFrame; ++frame) {
+        while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
+        if (next < recording.frames.size() && recording.frames[next].frame == frame) {
+            const RecordedFrame& f = recording.frames[next];
+            if (f.frameTime) seconds = *f.frameTime;
+            if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
+            if (f.setsQueue) {
+                host.input().Clear();
+                for (const RawInputEvent& e : f.queue) host.input().Push(e);
+            }
+        }
+        host.Step(seconds);
+    }
+    return 0;
+}
+
+}  // namespace mw

@@ -1,0 +1,56 @@
+#pragma once
+// Writes a recorded session (Recording.h) while the game plays: the header
+// at once, each saved value the first time the game touches its key (the
+// value it had as the session began), and per frame the frame time and the
+// input queue as the engine is about to read it. Every frame that wrote a
+// line is flushed, so a killed game leaves all but the frame in progress.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontends/host/Recording.h"
+
+namespace mw {
+
+class SessionRecorder {
+public:
+    // Overwrites `path`; fails when it cannot be written.
+    static Result<std::unique_ptr<SessionRecorder>> Open(const std::string& path, const Recording& header);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+
+    // A store that passes everything on to `inner` and records the values the
+    // session found there. Must not outlive the recorder.
+    std::unique_ptr<PreferenceStore> Watch(PreferenceStore& inner);
+
+    // Around each frame: `frame` is the number the frame will have, `seconds`
+    // what the engine will advance by.
+    void BeforeFrame(InputQueue& queue, uint64_t frame, float seconds);
+    void AfterFrame(InputQueue& queue);
+    // The end line; nothing more is written.
+    void End(uint64_t frames);
+
+    const std::string& path() const { return path_; }
+
+private:
+    class WatchStore;
+    SessionRecorder() = default;
+    void Line(const std::string& line);
+    void Flush();
+    void StartValue(std::string_view key, const PrefValue* value);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
+    bool pending_ = false;  // lines written since the last flush
+    float frameTime_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    std::vector<RawInputEvent> left_;  // what the last frame left in the queue
+    std::set<std::string, std::less<>> seen_;
+};
+
+}  // namespace mw

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "frontends/host/GameHost.h"
+#include "frontends/host/HeadlessRun.h"
+#include "frontends/host/Recording.h"
+#include "frontends/host/Replay.h"
+#include "frontends/host/RunScript.h"
+#include "platform/content/FileSource.h"
+#include "platform/input/InputQueue.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttribution.h"
+#include "platform/services/LocalPublisherAnalytics.h"
+#include "platform/services/LocalReviewService.h"
+#include "platform/services/MemoryEventLog.h"
+#include "platform/services/ServicesConfig.h"
+#include "tests/support/TempStore.h"
+
+namespace mw {
+namespace {
+
+const std::string kContent = std::string(MW_SOURCE_DIR) + "/content";
+
+// Taps through lines and decisions, and drags across the screen.
+const char* kScript = R"(
+wait 0.5
+tap 540 960
+wait 1.0
+tap 540 960
+wait 0.3
+tap 540 960
+wait 1.0
+tap 540 960
+wait 0.3
+tap 540 960
+wait 1.0
+tap 540 960
+wait 1.0
+tap 280 1560
+wait 1.2
+drag 200 1700 800 900 0.5
+tap 540 960
+wait 0.3
+tap 800 1560
+wait 3
+drag 540 1800 540 600 0.25
+wait 2
+)";
+
+// The outside services start once a process; each game here gets its own,
+// as each `meanwhile run` would.
+struct FreshServices {
+    LocalPublisherAnalytics publisher;
+    LocalAnalyticsService analytics;
+    LocalAttribution attribution;
+    LocalReviewService review;
+    FreshServices() {
+        ServicesConfig::ResetCurrent();
+        PublisherAnalytics::Set(&publisher);
+        AnalyticsService::Set(&analytics);
+        Attribution::Set(&attribution);
+        ReviewService::Set(&review);
+    }
+    ~FreshServices() {
+        PublisherAnalytics::Set(nullptr);
+        AnalyticsService::Set(nullptr);
+        Attribution::Set(nullptr);
+        ReviewService::Set(nullptr);
+        ServicesConfig::ResetCurrent();
+    }
+};
+
+// Everything `body` traces, as text.
+std::string Traced(const std::function<void()>& body) {
+    std::FILE* out = std::tmpfile();
+    MemoryEventLog events;
+    {
+        FreshServices services;
+        RunTracer tracer(out, events);
+        body();
+    }
+    std::rewind(out);
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    std::fclose(out);
+    return text;
+}
+
+std::string ReadText(const std::string& path) {
+    DiskFiles disk;
+    auto text = disk.Read(path);
+    return text ? *text : std::string();
+}
+
+std::string Replayed(const std::string& recordingPath, const std::string& contentDir = kContent) {
+    DiskFiles disk;
+    auto recording = ReadRecording(disk, recordingPath);
+    EXPECT_TRUE(recording.ok()) << (recording.ok() ? "" : recording.error().ToString());
+    if (!recording.ok()) return "";
+    return Traced([&] {
+        GameOptions base;
+        base.contentDir = contentDir;
+        base.traceStore = true;
+        auto host = StartReplay(*recording, base);
+        ASSERT_TRUE(host.ok()) << host.error().ToString();
+        EXPECT_EQ(RunReplay(**host, *recording), 0);
+    });
+}
+
+TEST(ReplayTest, ARecordedRunReplaysToTheSameTraceFromItsSavedValues) {
+    test::TempStore saved;
+    // A session that began further on: the replay must begin there too.
+    saved.store().SetInt("CurrentLevel", 1);
+    saved.store().SetInt("RegularCurrency", 40);
+    saved.store().SetString("Note \"quoted\"\n", "kept, even with\ttabs");
+    saved.Close();
+    const std::string recording = saved.dir() + "/session.mwrec";
+
+    const std::string original = Traced([&] {
+        GameOptions game;
+        game.contentDir = kContent;
+        game.storePath = saved.path();
+        game.traceStore = true;
+        game.seed = 7;
+        game.recordPath = recording;
+        auto host = GameHost::Start(game);
+        ASSERT_TRUE(host.ok()) << host.error().ToString();
+        auto steps = ParseRunScript(kScript, "script");
+        ASSERT_TRUE(steps.ok());
+        HeadlessRunOptions run;
+        run.steps = *steps;
+        EXPECT_EQ(RunHeadless(**host, run), 0);
+    });
+    ASSERT_NE(original.find("\"kind\":\"load\""), std::string::npos) << original;
+
+    const std::string file = ReadText(recording);
+    EXPECT_EQ(file.rfind("meanwhile-recording 1 seed=7 frame-time=0.0166666675 screen=1080x1920 content=", 0), 0u) << file;
+    EXPECT_NE(file.find(" store=saved\n"), std::string::npos);
+    EXPECT_NE(file.find("\nvalue \"CurrentLevel\" int 1\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(" touch-move 0 "), std::string::npos) << "the drags are in the recording";
+
+    saved.Reopen();
+    const int levelAfter = saved.store().GetInt("CurrentLevel", -1);
+    const int moneyAfter = saved.store().GetInt("RegularCurrency", -1);
+    saved.Close();
+
+    EXPECT_EQ(Replayed(recording), original);
+
+    // The replay played in memory: the save is as the recorded session left it.
+    saved.Reopen();
+    EXPECT_EQ(saved.store().GetInt("CurrentLevel", -1), levelAfter);
+    EXPECT_EQ(saved.store().GetInt("RegularCurrency", -1), moneyAfter);
+}
+
+TEST(ReplayTest, ADesktopLikeSessionWithVaryingFrameTimesReplaysTheSame) {
+    test::TempStore dir;
+    dir.Close();
+    const std::string recording = dir.dir() + "/desktop.mwrec";
+    auto at = [](float x, float y) { return ScriptPointToScreen(x, y); };
+
+    const std::string original = Traced([&] {
+        GameOptions game;
+        game.contentDir = kContent;
+        game.memoryStore = true;
+        game.traceStore = true;
+        game.recordPath = recording;
+        auto host = GameHost::Start(game);
+        ASSERT_TRUE(host.ok()) << host.error().ToString();
+        GameHost& h = **host;
+        for (int i = 0; i < 900; ++i) {
+            InputQueue& q = h.input();
+            // A click pressed and let go within one frame: the release waits a frame in the queue.
+            if (i % 60 == 30) {
+                q.MouseDown(0, at(540, 960));
+                q.MouseUp(0, at(540, 960));
+            }
+            if (i % 90 == 10) q.TouchDown(0, at(300, 1500));
+            if (i % 90 > 10 && i % 90 < 20) q.TouchMove(0, at(300.0f + 40.0f * static_cast<float>(i % 90), 1500));
+            if (i % 90 == 20) q.TouchUp(0, at(700, 1500));
+            if (i % 90 == 15) {
+                q.TouchDown(1, at(540, 400));
+                q.TouchCancel(1);
+            }
+            if (i % 120 == 50) {
+                q.MouseMove(at(100, 100));
+                q.KeyDown("space");
+                q.KeyUp("space");
+            }
+            // Real frame times wander, and a stall now and then is longer than the engine takes.
+            float seconds = 0.0123f + 0.0031f * static_cast<float>((i * 7) % 11);
+            if (i == 400) seconds = 0.75f;
+            h.Step(seconds);
+        }
+    });
+
+    const std::string file = ReadText(recording);
+    EXPECT_NE(file.find(" frame-time 0.100000001\n"), std::string::npos) << "the stall as the engine took it";
+    EXPECT_NE(file.find(" mouse-up 0 "), std::string::npos);
+    EXPECT_NE(file.find(" key-down space\n"), std::string::npos);
+    EXPECT_NE(file.find("\nend 900\n"), std::string::npos);
+    EXPECT_NE(original.find("\"kind\":\"line\""), std::string::npos) << original;
+
+    EXPECT_EQ(Replayed(recording), original);
+
+    // Without its frame times the same input plays another game.
+    std::string fixedTime;
+    for (size_t pos = 0; pos < file.size();) {
+        size_t nl = file.find('\n', pos);
+        std::string line = file.substr(pos, nl + 1 - pos);
+        if (line.find(" frame-time ") == std::string::npos || line.rfind("meanwhile-recording", 0) == 0) fixedTime += line;
+        pos = nl + 1;
+    }
+    const std::string other = dir.dir() + "/fixed.mwrec";
+    std::ofstream(other) << fixedTime;
+    EXPECT_NE(Replayed(other), original);
+}
+
+TEST(ReplayTest, AReplayOverChangedContentSaysSo) {
+    test::TempStore dir;
+    dir.Close();
+    const std::string content = dir.dir() + "/content";
+    std::filesystem::copy(kContent, content, std::filesystem::copy_options::recursive);
+    DiskFiles disk;
+    Recording r;
+    auto hash = ContentHash(disk, content);
+    ASSERT_TRUE(hash.ok());
+    r.contentHash = *hash;
+    EXPECT_FALSE(CheckReplayContent(r, "s.mwrec", content).has_value());
+    EXPECT_EQ(*ContentHash(disk, content + "/"), *hash) << "the folder's own name does not count";
+
+    auto files = disk.List(content, ".json");
+    ASSERT_TRUE(files.ok() && !files->empty());
+    std::ofstream((*files)[0], std::ios::app) << " ";
+    auto now = ContentHash(disk, content);
+    Status other = CheckReplayContent(r, "s.mwrec", content);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->ToString(), "s.mwrec: made with other content (hash " + HashText(*hash) + ", now " +
+                                     HashText(*now) + " in " + content + "): the replay may differ");
+}
+
+TEST(ReplayTest, ContentHashCoversPathsAndBytes) {
+    auto hash = [](std::initializer_list<std::pair<const char*, const char*>> files) {
+        MemoryFiles m;
+        for (const auto& [path, text] : files) m.Add(path, text);
+        return *ContentHash(m, "c");
+    };
+    const uint64_t base = hash({{"c/a.json", "{}"}, {"c/b.json", "[]"}});
+    EXPECT_EQ(hash({{"c/b.json", "[]"}, {"c/a.json", "{}"}}), base);
+    EXPECT_NE(hash({{"c/a.json", "{} "}, {"c/b.json", "[]"}}), base);
+    EXPECT_NE(hash({{"c/a2.json", "{}"}, {"c/b.json", "[]"}}), base);
+    EXPECT_NE(hash({{"c/a.json", "{}"}}), base);
+    EXPECT_NE(hash({{"c/a.json", ""}, {"c/b.json", "{}[]"}}), base);
+}
+
+}  // namespace
+}  // namespace mw
