@@ -16,6 +16,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_BUILD_TES
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
 
+# The browser build and its tests in Chromium (installs its own toolchain and browser).
+if [ -x scripts/test-web.sh ] && [ "${MW_SKIP_WEB:-0}" != "1" ]; then
+  scripts/test-web.sh
+fi
+
 if [ "$RELIABILITY" = "1" ]; then
   # One clang build serves both: the suite with the sanitizers, and the fuzz targets.
   scripts/deps.sh clang-14 libclang-rt-14-dev

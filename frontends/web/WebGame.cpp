@@ -1,0 +1,85 @@
+#include "frontends/web/WebGame.h"
+
+#include "platform/backends/web/LocalStorageStore.h"
+#include "platform/camera/Screen.h"
+#include "platform/content/JsonReader.h"
+#include "platform/engine/Template.h"
+#include "platform/input/InputSystem.h"
+#include "platform/log/Log.h"
+#include "platform/log/Trace.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/PublisherAnalytics.h"
+#include "platform/services/ServicesConfig.h"
+
+namespace mw::web {
+namespace {
+
+constexpr const char* kServicesFile = "config/services.json";
+
+// Only the privacy links reach the page: the attribution token stays out of
+// the served folder, so attribution does not start in the browser.
+ServicesConfig BrowserServices(const MemoryFiles& files) {
+    ServicesConfig config;
+    if (!files.Exists(kServicesFile)) return config;
+    auto text = files.Read(kServicesFile);
+    auto doc = text ? ParseJson(*text, kServicesFile) : Result<Value>(text.error());
+    if (!doc) {
+        Log::Error(doc.error().ToString());
+        return config;
+    }
+    if (const Value* links = doc->IsObject() ? doc->Find("privacyLinks") : nullptr; links && links->IsArray())
+        for (size_t i = 0; i < links->items().size() && i < config.privacyLinks.size(); ++i)
+            if (links->items()[i].IsString()) config.privacyLinks[i] = links->items()[i].AsString();
+    return config;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<WebGame>> WebGame::Start(const MemoryFiles& files, uint64_t seed) {
+    auto game = std::unique_ptr<WebGame>(new WebGame());
+    auto content = Content::Load(files, "content");
+    if (!content) return content.error();
+    game->content_ = std::move(*content);
+    if (!game->content_->scene()) return Fail("the content has no scene file", "", "content");
+
+    // Progress first: components read it as soon as they are created.
+    game->store_ = std::make_unique<LocalStorageStore>();
+    PreferenceStore::SetCurrent(game->store_.get());
+    ServicesConfig::SetCurrent(BrowserServices(files));
+    EventLog::Set(&game->events_);
+    // What the game did (lines, options, loads), kept by the page for tests and tools.
+    Trace::SetSink([](std::string_view kind, const TraceFields& fields) {
+        Engine* e = Engine::Current();
+        std::string line = "{\"frame\":" + std::to_string(e ? e->clock().frame : 0);
+        line += ",\"kind\":" + Trace::EscapeJson(kind);
+        for (const auto& [k, v] : fields) line += "," + Trace::EscapeJson(k) + ":" + Trace::ToJson(v);
+        ConsoleWrite(4, line + "}");
+    });
+    Haptics::Set(&game->haptics_);
+
+    // The portrait reference screen; the page scales it to fit, as the desktop window does.
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    EngineConfig config;
+    config.seed = seed;
+    game->engine_ = std::make_unique<Engine>(config);
+    InstantiateAll(*game->content_->scene(), game->engine_->scene());
+    PublisherAnalytics::Get().Start();
+    return game;
+}
+
+WebGame::~WebGame() {
+    engine_.reset();  // components may still write progress while they go
+    PreferenceStore::SetCurrent(nullptr);
+    EventLog::Set(nullptr);
+    Haptics::Set(nullptr);
+    Trace::SetSink(nullptr);
+}
+
+InputQueue& WebGame::input() { return engine_->Get<InputSystem>()->queue(); }
+
+void WebGame::Frame(float seconds) {
+    engine_->Step(seconds);
+    if (const RenderSystem* render = engine_->Get<RenderSystem>()) drawing_.Encode(render->drawList());
+}
+
+}  // namespace mw::web

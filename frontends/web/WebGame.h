@@ -1,0 +1,50 @@
+#pragma once
+// The game in a web page, started the way frontends/host/GameHost starts it
+// on desktop: content (from the bundle the page fetched), then the saved
+// progress (localStorage), then the engine and the scene, then the
+// publisher package's start-up. The browser has no files: everything comes
+// in through the page's JavaScript host.
+#include <memory>
+#include <string>
+
+#include "frontends/web/DrawEncoder.h"
+#include "frontends/web/WebConsole.h"
+#include "frontends/web/WebHaptics.h"
+#include "platform/content/Content.h"
+#include "platform/content/FileSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Error.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace mw {
+class InputQueue;
+}
+
+namespace mw::web {
+
+class WebGame {
+public:
+    // The bundle's files, keyed "content/..." and "config/services.json".
+    static Result<std::unique_ptr<WebGame>> Start(const MemoryFiles& files, uint64_t seed);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    Engine& engine() { return *engine_; }
+    InputQueue& input();
+    // One frame of `seconds` real time, then its draw list encoded.
+    void Frame(float seconds);
+    const DrawEncoder& drawing() const { return drawing_; }
+
+private:
+    WebGame() = default;
+
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<PreferenceStore> store_;
+    ConsoleEvents events_;
+    WebHaptics haptics_;
+    std::unique_ptr<Engine> engine_;
+    DrawEncoder drawing_;
+};
+
+}  // namespace mw::web

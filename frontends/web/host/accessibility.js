@@ -1,0 +1,102 @@
+// The game for screen readers and keyboards: what the game announces (lines
+// with their speakers, option captions, "NEXT", "TRY AGAIN") goes into a
+// polite live region, and every element the game offers (option buttons, the
+// result button, inventory slots, minigame keys) is a real button with a
+// label, placed over its picture on the canvas. Buttons are kept from frame
+// to frame and only changed where the game's answer changed.
+//
+// A button pressed by a screen reader or a key (Enter, Space) asks the game
+// to press the element. Fingers and the mouse on a button still reach the
+// game as touches, so taps and drags (an item out of its slot) work as on
+// the bare canvas.
+const ANNOUNCEMENTS_KEPT = 20;
+
+export class AccessibleLayer {
+  constructor(game, pointers, toPage) {
+    this.game = game;
+    this.pointers = pointers;
+    this.toPage = toPage;  // reference layout rectangle → page CSS rectangle
+    this.buttons = new Map();  // element id → {node, label, rect}
+    this.live = document.createElement('div');
+    this.live.className = 'mw-live';
+    this.live.setAttribute('aria-live', 'polite');
+    this.live.setAttribute('role', 'log');
+    this.layer = document.createElement('div');
+    this.layer.className = 'mw-elements';
+    document.body.append(this.layer, this.live);
+  }
+
+  // After each frame: the game's snapshot into the page.
+  sync(json) {
+    let snapshot;
+    try {
+      snapshot = JSON.parse(json);
+    } catch {
+      return;
+    }
+    for (const text of snapshot.announcements || []) this.announce(text);
+    const seen = new Set();
+    let previous = null;
+    for (const e of snapshot.elements || []) {
+      seen.add(e.id);
+      let b = this.buttons.get(e.id);
+      if (!b) {
+        b = { node: this.makeButton(e.id), label: null, rect: '' };
+        this.buttons.set(e.id, b);
+      }
+      if (b.label !== e.label) {
+        b.node.setAttribute('aria-label', e.label);
+        b.label = e.label;
+      }
+      if (e.role && e.role !== 'button') b.node.setAttribute('aria-roledescription', e.role);
+      const r = this.toPage(e);
+      const rect = `${r.x.toFixed(1)},${r.y.toFixed(1)},${r.width.toFixed(1)},${r.height.toFixed(1)}`;
+      if (b.rect !== rect) {
+        Object.assign(b.node.style, { left: `${r.x}px`, top: `${r.y}px`, width: `${r.width}px`, height: `${r.height}px` });
+        b.rect = rect;
+      }
+      // The game's order is the reading and Tab order.
+      const want = previous ? previous.nextSibling : this.layer.firstChild;
+      if (want !== b.node) this.layer.insertBefore(b.node, want);
+      previous = b.node;
+    }
+    for (const [id, b] of this.buttons) {
+      if (seen.has(id)) continue;
+      b.node.remove();
+      this.buttons.delete(id);
+    }
+  }
+
+  announce(text) {
+    const p = document.createElement('p');
+    p.textContent = text;
+    this.live.append(p);
+    while (this.live.childNodes.length > ANNOUNCEMENTS_KEPT) this.live.firstChild.remove();
+  }
+
+  makeButton(id) {
+    const node = document.createElement('button');
+    node.type = 'button';
+    node.className = 'mw-element';
+    let fromPointer = false;
+    // Fingers and the mouse go to the game as on the canvas; the click they make is then theirs.
+    node.addEventListener('pointerdown', (e) => {
+      fromPointer = true;
+      this.pointers.down(e);
+    });
+    node.addEventListener('pointermove', (e) => this.pointers.move(e));
+    node.addEventListener('pointerup', (e) => this.pointers.up(e, false));
+    node.addEventListener('pointercancel', (e) => this.pointers.up(e, true));
+    // Keys and screen readers press without a pointer first.
+    node.addEventListener('keydown', () => { fromPointer = false; });
+    node.addEventListener('click', (e) => {
+      e.preventDefault();
+      if (fromPointer) {
+        fromPointer = false;
+        return;
+      }
+      this.game.mw_accessibility_activate(id);
+    });
+    return node;
+  }
+}
