@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,25 +22,17 @@ namespace {
 
 const std::string kSource = MW_SOURCE_DIR;
 
-// Through the first level's three lines to its decision.
-const char* kToTheDecision = R"(
-wait 0.5
-tap 540 960
-wait 1.0
-tap 540 960
-wait 0.3
-tap 540 960
-wait 1.0
-tap 540 960
-wait 0.3
-tap 540 960
-wait 1.0
-tap 540 960
-wait 1.0
-)";
-
-// The right choice, its answer, and on to the level's end.
-const char* kToTheResult = "tap-object Option0\nwait 1.2\ntap 540 960\nwait 0.3\ntap 540 960\nwait 1.5\n";
+// The first level's winning walkthrough, cut before its decision and after it.
+std::string FirstLevel(bool pastTheDecision) {
+    std::ifstream in(kSource + "/scripts/story/walkthrough/level_01.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string all = s.str();
+    const size_t pick = all.find("tap-object Option0\n");
+    if (pick == std::string::npos) return "";
+    if (!pastTheDecision) return all.substr(0, pick);
+    return all.substr(0, pick) + "tap-object Option0\nwait 1.2\ntap 100 700\nwait 1.5\n";
+}
 
 struct Moment {
     const char* name;
@@ -48,8 +42,8 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"line", "", 1.3f},                         // the first line typed out, the speaker's name plate above
-    {"options", kToTheDecision, 5.0f},          // two option buttons, pictures and captions
-    {"result", std::string(kToTheDecision) + kToTheResult, 8.0f},  // the result window
+    {"options", FirstLevel(false), 19.0f},      // two option buttons, pictures and captions
+    {"result", FirstLevel(true), 24.5f},        // the result window
 };
 
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name << " at " << m.at << " s"; }
@@ -178,9 +172,9 @@ TEST_F(SnapshotCommandTest, BadArgumentsAreAUsageErrorAndWriteNothing) {
 TEST_F(SnapshotCommandTest, WritesTheFrameAtTheScaleAsked) {
     std::FILE* f = std::fopen(Path("to-options.txt").c_str(), "w");
     ASSERT_TRUE(f);
-    std::fputs(kToTheDecision, f);
+    std::fputs(FirstLevel(false).c_str(), f);
     std::fclose(f);
-    ASSERT_EQ(Run({"--content", content, "--script", Path("to-options.txt"), "--at", "5", "--out", Path("o.png"),
+    ASSERT_EQ(Run({"--content", content, "--script", Path("to-options.txt"), "--at", "19", "--out", Path("o.png"),
                    "--scale", "0.25"}),
               0);
     Surface picture = Load(Path("o.png"));

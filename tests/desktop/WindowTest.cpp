@@ -168,8 +168,8 @@ TEST_P(WindowTest, AClickInTheWindowReachesTheGameAndTheWindowShowsTheFrame) {
     EXPECT_EQ(vp.w, 540);
     EXPECT_EQ(vp.h, 960);
 
-    const std::string line = "Another day, another empty pocket.";
-    RunTo(0.5f);
+    const std::string line = "Day three without pizza.";
+    RunTo(1.05f);
     const DrawItem* text = FindText(list(), line);
     ASSERT_NE(text, nullptr);
     ASSERT_LT(text->visibleLength, text->length) << "still typing";

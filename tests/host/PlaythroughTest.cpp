@@ -61,7 +61,8 @@ PlayTrace Play(const std::string& storePath, const std::string& script, float se
     {
         RunTracer tracer(out, "");
         GameOptions game;
-        game.contentDir = std::string(MW_SOURCE_DIR) + "/content";
+        // The small two-level story these expectations were written for.
+        game.contentDir = std::string(MW_SOURCE_DIR) + "/tests/fixtures/small-story";
         game.storePath = storePath;
         game.traceStore = true;
         auto host = GameHost::Start(game);

@@ -66,7 +66,8 @@ private:
     std::string path_;
 };
 
-std::string ContentDir() { return std::string(MW_SOURCE_DIR) + "/content"; }
+// The small two-level story: impatient taps alone win its levels and pay money.
+std::string ContentDir() { return std::string(MW_SOURCE_DIR) + "/tests/fixtures/small-story"; }
 
 // The keys whose every value is checked.
 constexpr const char* kKeys[] = {"CurrentLevel", "RegularCurrency", "PDPhase", "ALLIANCE", "PremiumCurrency",

@@ -144,7 +144,8 @@ Played PlayInChild(const std::function<void()>& prepare, const GameOptions& opti
 
 GameOptions Options(const std::string& store, const std::string& events) {
     GameOptions o;
-    o.contentDir = std::string(MW_SOURCE_DIR) + "/content";
+    // The small two-level story the scripted steps below were timed for.
+    o.contentDir = std::string(MW_SOURCE_DIR) + "/tests/fixtures/small-story";
     o.servicesConfig = std::string(MW_SOURCE_DIR) + "/config/services.json";
     o.storePath = store;
     o.eventsPath = events;
