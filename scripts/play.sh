@@ -16,6 +16,8 @@ cat >&2 <<MSG
 No display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so no window.
 To see a moment of the game, take a snapshot, for example the first decision:
   $BUILD/meanwhile snapshot --script scripts/demo-run.txt --at 5 --out frame.png --scale 0.5
+To play in a browser, on a phone too (same network):
+  scripts/serve.sh --host 0.0.0.0
 Playing the headless demo instead:
 MSG
 exec "$BUILD/meanwhile" run --content content --script scripts/demo-run.txt "$@"
