@@ -776,5 +776,42 @@ TEST(SqliteStoreTest, DefaultStorePathFollowsXdgThenHome) {
     restore("HOME", home);
 }
 
+// Tools read a save without changing it; each way a file can be unusable is named.
+TEST(SqliteStoreReadValues, ReadsWithoutWritingAndNamesWhatIsWrong) {
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string good = dir.File("progress.sqlite");
+    {
+        auto store = SqliteStore::Open(good);
+        ASSERT_TRUE(store.ok());
+        (*store)->Set("CurrentLevel", 5);
+        (*store)->Set("ALLIANCE", std::string("Snyder"));
+    }
+    const std::string before = ReadBytes(good);
+    auto values = SqliteStore::ReadValues(good);
+    ASSERT_TRUE(values.ok()) << values.error().ToString();
+    EXPECT_EQ(std::get<int>(values->at("CurrentLevel")), 5);
+    EXPECT_EQ(std::get<std::string>(values->at("ALLIANCE")), "Snyder");
+    EXPECT_EQ(ReadBytes(good), before);
+
+    std::ofstream(dir.File("junk.sqlite"), std::ios::binary) << "not a database at all, just some bytes";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File("other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    struct Case {
+        std::string file, message;
+    };
+    for (const Case& c : {Case{"missing.sqlite", "no such saved-progress file"},
+                          Case{"junk.sqlite", "cannot be read: file is not a database"},
+                          Case{"other.sqlite", "not a saved-progress file of this game"}}) {
+        auto bad = SqliteStore::ReadValues(dir.File(c.file));
+        ASSERT_FALSE(bad.ok()) << c.file;
+        EXPECT_EQ(bad.error().ToString(), dir.File(c.file) + ": " + c.message);
+    }
+}
+
 }  // namespace
 }  // namespace mw

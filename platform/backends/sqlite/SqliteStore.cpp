@@ -418,10 +418,10 @@ static std::string FileUri(const std::string& path, const char* query) {
     return uri + "?" + query;
 }
 
-std::unique_ptr<PreferenceStore> SqliteStore::MemoryCopy(const std::string& path, size_t* copied) {
-    auto memory = std::make_unique<MemoryStore>();
+Result<SqliteStore::Values> SqliteStore::ReadValues(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return memory;
+    if (!fs::is_regular_file(path, ec)) return Fail("no such saved-progress file", "", path);
+    std::string last = "cannot be opened";
     // A plain read-only open first; only when that cannot even start (no
     // -shm can be made beside a WAL file) read the main file as it stands.
     // Never past a lock: another running game owns the file then.
@@ -429,6 +429,7 @@ std::unique_ptr<PreferenceStore> SqliteStore::MemoryCopy(const std::string& path
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc != SQLITE_OK) {
+            if (db) last = sqlite3_errmsg(db);
             sqlite3_close_v2(db);
             continue;
         }
@@ -437,18 +438,30 @@ std::unique_ptr<PreferenceStore> SqliteStore::MemoryCopy(const std::string& path
         long long appId = 0, version = 0;
         std::optional<SqlFailure> f = QueryInt(db, "PRAGMA application_id", &appId);
         if (!f) f = QueryInt(db, "PRAGMA user_version", &version);
-        if (f && IsLockedCode(f->code)) return memory;
-        if (f) continue;
-        if (appId != kApplicationId || version != kSchemaVersion) return memory;
-        bool badFile = false;
-        if (reader.LoadAll(&badFile)) {
-            if (IsLockedCode(sqlite3_extended_errcode(db))) return memory;
+        if (f && IsLockedCode(f->code)) return Fail("in use by another running game", "", path);
+        if (f) {
+            last = sqlite3_errmsg(db);
             continue;
         }
-        for (const auto& [key, value] : reader.cache_) memory->Set(key, value);
-        *copied = reader.cache_.size();
-        return memory;
+        if (appId != kApplicationId || version != kSchemaVersion)
+            return Fail("not a saved-progress file of this game", "", path);
+        bool badFile = false;
+        if (Status s = reader.LoadAll(&badFile)) {
+            if (IsLockedCode(sqlite3_extended_errcode(db))) return Fail("in use by another running game", "", path);
+            last = s->message;
+            continue;
+        }
+        return std::move(reader.cache_);
     }
+    return Fail("cannot be read: " + last, "", path);
+}
+
+std::unique_ptr<PreferenceStore> SqliteStore::MemoryCopy(const std::string& path, size_t* copied) {
+    auto memory = std::make_unique<MemoryStore>();
+    Result<Values> values = ReadValues(path);
+    if (!values) return memory;
+    for (const auto& [key, value] : *values) memory->Set(key, value);
+    *copied = values->size();
     return memory;
 }
 

@@ -60,6 +60,12 @@ public:
     // file); the file, if any, is left untouched.
     static std::unique_ptr<PreferenceStore> OpenOrRecover(const std::string& path);
 
+    using Values = std::map<std::string, PrefValue, std::less<>>;
+    // Every value of the file, read without writing, locking or recovering
+    // anything (tools that play from a copy). Fails, naming the file, when it
+    // is missing, in use by a running game or not this game's progress.
+    static Result<Values> ReadValues(const std::string& path);
+
     ~SqliteStore() override;
 
     const std::string& path() const { return path_; }
@@ -83,7 +89,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;  // kept for the store's life
-    std::map<std::string, PrefValue, std::less<>> cache_;
+    Values cache_;
     std::set<std::string, std::less<>> unsaved_;  // keys whose last write failed
 };
 
