@@ -2,6 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "ui/ComfortSettings.h"
 
 namespace mw {
 
@@ -19,16 +20,19 @@ void CamVibration::Awake() {
 Routine CamVibration::VibrateCamera() {
     // A caller may start this on another component: stop if this one is gone.
     Ref<CamVibration> self = this;
+    // Reduced motion keeps the draws and the waits, so everything else plays
+    // the same, and leaves the camera where it is.
+    const bool still = ComfortSettings::ReducedMotion();
     const int moves = movementNumber;
     const float step = moves != 0 ? vibrateTime / static_cast<float>(moves) : 0.0f;
     for (int i = 0; i < moves; ++i) {
         Vec3 p{Random::Range(startPos.x - offsetRange, startPos.x + offsetRange),
                Random::Range(startPos.y - offsetRange, startPos.y + offsetRange), startPos.z};
-        transform().SetPosition(p);
+        if (!still) transform().SetPosition(p);
         co_await WaitSeconds{step};
         if (!self) co_return;
     }
-    transform().SetPosition(startPos);
+    if (!still) transform().SetPosition(startPos);
 }
 
 }  // namespace mw

@@ -1,6 +1,7 @@
 #pragma once
 // Jolts its object (the camera) to random offsets for a short time and puts
-// it back where it was when created.
+// it back where it was when created. With the reduced motion comfort it
+// leaves the camera alone.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"

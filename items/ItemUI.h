@@ -1,6 +1,9 @@
 #pragma once
 // One slot of the inventory bar: shows an item's icon and name, and owns the
-// world-space copy of the item that the player drags.
+// world-space copy of the item that the player drags. For screen readers
+// and the keyboard the slot is a button: pressing it lists the item's
+// targets as "Give <item> to <name>", and pressing one of those drags the
+// item onto that target and lets go, as a finger would.
 #include "platform/animation/Animator.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
@@ -8,6 +11,7 @@
 
 namespace mw {
 
+class Collider2D;
 class ItemDraggable;
 class ScriptableItem;
 class Template;
@@ -35,10 +39,18 @@ public:
     void HideDraggable();
     void Disable();
 
+    // Drags the item onto `target` and lets go there, as a finger would.
+    void GiveTo(Collider2D& target);
+    bool listingTargets() const { return listingTargets_; }
+
 protected:
+    void LateUpdate() override;
     void OnEnable() override;
     // Also when the slot goes some other way than Destroy.
     void OnDestroy() override;
+
+private:
+    bool listingTargets_ = false;
 };
 
 }  // namespace mw

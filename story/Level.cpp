@@ -18,7 +18,14 @@
 #include "story/MinigameHub.h"
 #include "story/SaveManager.h"
 #include "story/ScoreWindow.h"
+#include "items/ItemPickUp.h"
+#include "platform/input/PointerEventData.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/services/Accessibility.h"
+#include "ui/AccessibleButton.h"
 #include "ui/DialogueBoxUI.h"
+#include "ui/LineHistory.h"
+#include "ui/StoryPause.h"
 #include "ui/OptionUI.h"
 #include "ui/Tutorial.h"
 #include "ui/UIManager.h"
@@ -108,6 +115,7 @@ std::string Level::DecisionEventName(int counter, const std::string& suffix) {
 
 void Level::StartLevel() {
     instance = this;
+    LineHistory::Begin(id());
     if (GameplayWindow* hud = UIManager::Hud()) {
         for (int i = 0; i < 2 && i < static_cast<int>(hud->options.size()); ++i) {
             OptionUI* option = hud->options[i].get();
@@ -181,7 +189,24 @@ void Level::StartDialogue(int _extra) {
     if (balloon->anim) balloon->anim->SetBool("isThought", line.isThought);
     if (Trace::Enabled())
         Trace::Emit("line", {{"speaker", name}, {"text", line.dialogue}, {"thought", line.isThought}});
+    LineHistory::Add(id(), name, line.dialogue, line.isThought);
     balloon->SetCurrentDialogue(line.dialogue);
+}
+
+void Level::OnDestroy() { LineHistory::End(id()); }
+
+void Level::LateUpdate() {
+    for (ItemPickUp* p : gameObject().GetComponentsInChildren<ItemPickUp>()) {
+        Collider2D* c = p->GetComponent<Collider2D>();
+        Shape2D shape;
+        if (!p->interactable || !c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) continue;
+        Ref<ItemPickUp> pickup(p);
+        AccessibleButton::OfferAction(*p, 0, "Pick up " + (p->item ? p->item->itemName : p->gameObject().name),
+                                      AccessibleButton::LayoutRectAt({shape.centre.x, shape.centre.y, 0}, 200), [pickup] {
+                                          if (ItemPickUp* q = pickup.get(); q && q->interactable)
+                                              q->OnPointerDown(PointerEventData{});
+                                      });
+    }
 }
 
 void Level::WaitForInput() {
@@ -190,7 +215,8 @@ void Level::WaitForInput() {
 }
 
 Routine Level::IEWaitForInput() {
-    co_await WaitUntil{[] { return Input::touchCount() > 0 || Input::GetMouseButtonDown(0); }};
+    // A tap, or Space or Enter; not a tap on a comfort button nor while an overlay holds the story.
+    co_await WaitUntil{[] { return StoryPause::AdvanceRequested(); }};
     if (DialogueBoxUI::isTyping) {
         // This tap only completes the text; the next one moves the story on.
         if (DialogueBoxUI* b = BalloonOf(mainCharacter.get())) b->CompleteAutoText();
@@ -244,6 +270,7 @@ void Level::ShowOptionsButtons() {
         for (const Option& o : options) captions.push_back(o.tag);
         Trace::Emit("options", {{"captions", captions}});
     }
+    for (const Option& o : options) Accessibility::Get().Announce(o.tag);
 }
 
 void Level::NextAnimation(int _next) {

@@ -97,6 +97,12 @@ public:
     // The decision event name: saved level "D3", "_", counter, suffix.
     static std::string DecisionEventName(int counter, const std::string& suffix);
 
+protected:
+    // The history of lines goes with its level.
+    void OnDestroy() override;
+    // Offers the level's tappable pickups to screen readers and the keyboard.
+    void LateUpdate() override;
+
 private:
     Routine IEWaitForInput();
     Routine IEWaitForInputEvent();

@@ -15,6 +15,7 @@
 #include "story/Level.h"
 #include "story/MinigameHub.h"
 #include "story/SaveManager.h"
+#include "ui/ComfortSettings.h"
 #include "ui/GameplayWindow.h"
 #include "ui/Tutorial.h"
 #include "ui/UIManager.h"
@@ -124,15 +125,17 @@ Routine Level::Shake(float _duration, float _magnitude) {
     if (!cam) co_return;
     Ref<GameObject> camera(&cam->gameObject());
     const Vec3 origin = camera->transform().localPosition;
+    // Reduced motion keeps the draws and the timing, so the story plays the same.
+    const bool still = ComfortSettings::ReducedMotion();
     float elapsed = 0;
     while (elapsed < _duration) {
         if (!camera) co_return;
         float r = Random::Range(-0.5f, 0.5f);
-        camera->transform().localPosition = {origin.x + r * _magnitude, origin.y, origin.z};
+        if (!still) camera->transform().localPosition = {origin.x + r * _magnitude, origin.y, origin.z};
         elapsed += Time::deltaTime();
         co_await WaitFrame{};
     }
-    if (camera) camera->transform().localPosition = origin;
+    if (camera && !still) camera->transform().localPosition = origin;
 }
 
 void Level::ActivateTutorial(int _tutorialStep) {

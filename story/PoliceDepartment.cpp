@@ -9,6 +9,7 @@
 #include "story/LevelManager.h"
 #include "story/Picture.h"
 #include "story/SaveManager.h"
+#include "ui/StoryPause.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -141,7 +142,7 @@ void PoliceDepartment::WaitForInput() {
 }
 
 Routine PoliceDepartment::IEWaitForInput() {
-    co_await WaitUntil{[this] { return Input::touchCount() > 0 || Input::GetMouseButtonDown(0) || timer >= timerGoal; }};
+    co_await WaitUntil{[this] { return StoryPause::AdvanceRequested() || timer >= timerGoal; }};
     if (DialogueBoxUI* b = OfficerBalloon())
         if (Animator* a = b->anim.get()) a->SetBool("isShown", false);
     if (Animator* a = Controller()) a->speed = 1;

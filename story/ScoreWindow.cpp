@@ -6,7 +6,9 @@
 #include "platform/log/Log.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
+#include "platform/services/Accessibility.h"
 #include "story/SaveManager.h"
+#include "ui/AccessibleButton.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -75,6 +77,15 @@ Routine ScoreWindow::IEShow() {
     SetBool(anmtrFail, "isShown", !isRight);
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
+    Accessibility::Get().Announce(ResultCaption());
+}
+
+const char* ScoreWindow::ResultCaption() const { return isRight ? "NEXT" : "TRY AGAIN"; }
+
+void ScoreWindow::LateUpdate() {
+    Animator* a = ButtonAnimator();
+    Button* b = btnNext.get();
+    if (a && b && a->GetBool("isShown")) AccessibleButton::OfferButton(*this, 0, ResultCaption(), *b);
 }
 
 void ScoreWindow::Setup() {
@@ -93,7 +104,7 @@ void ScoreWindow::Setup() {
         b->interactable = true;
         // The caption may sit on an object the button's animation keeps switched off.
         if (Text* caption = b->gameObject().GetComponentInChildren<Text>(true))
-            caption->text = isRight ? "NEXT" : "TRY AGAIN";
+            caption->text = ResultCaption();
     }
     SetActive(badGradient, !isRight);
     SetActive(goodGradient, isRight);

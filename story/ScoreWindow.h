@@ -29,6 +29,9 @@ public:
     void Hide(bool _useRoutine) override;
     Routine IEShow() override;
 
+    // "NEXT" after a win, "TRY AGAIN" after a loss.
+    const char* ResultCaption() const;
+
     void CompleteLevel();
     void Retry();
     void CompleteLevelWithIntermission(std::string _intermissionText);
@@ -36,6 +39,10 @@ public:
     Routine IECompleteLevel(float _delay);
     Routine IECompleteLevelAndGoToPD(float _delay);
     Routine IECompleteLevelAndShowText(std::string _intermissionText);
+
+protected:
+    // While its button shows, offers it to screen readers and the keyboard.
+    void LateUpdate() override;
 
 private:
     void Setup();

@@ -1,6 +1,11 @@
 #include "ui/DialogueBoxUI.h"
 
+#include <algorithm>
+
+#include "platform/services/Accessibility.h"
 #include "platform/services/Haptics.h"
+#include "ui/BalloonTextFit.h"
+#include "ui/ComfortSettings.h"
 
 namespace mw {
 
@@ -30,6 +35,11 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
     if (Text* t = txtBalloon.get()) {
         t->text = value;
         t->color = Color::Clear();  // not seen until its routine shows it
+    }
+    fit_.Apply(*this, ComfortSettings::LoadTextSize());
+    if (!value.empty()) {
+        const Text* tag = txtNameTag.get();
+        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + ": " + value : value);
     }
     if (!useAutoText) {
         StartCoroutine(IEText());
@@ -62,12 +72,16 @@ Routine DialogueBoxUI::IEAutoText() {
     co_await WaitFrame{};
 
     isTyping = true;
+    const TextSpeed speed = ComfortSettings::LoadTextSpeed();
+    const float interval = ComfortSettings::IntervalScale(speed);
+    const int perStep = ComfortSettings::CharactersPerStep(speed);
     int shown = 0;
     int total = 0;
     if (Text* t = txtBalloon.get()) {
         t->color = Color::Black();
         total = t->length();
-        t->maxVisibleCharacters = 0;
+        if (speed == TextSpeed::Instant) shown = total;
+        t->maxVisibleCharacters = shown;
     }
     SetShown(true);
     co_await WaitFrame{};
@@ -76,8 +90,8 @@ Routine DialogueBoxUI::IEAutoText() {
     co_await WaitSeconds{0.25f};
 
     while (shown < total) {
-        co_await WaitSeconds{txtSpeed};
-        ++shown;
+        co_await WaitSeconds{txtSpeed * interval};
+        shown = std::min(total, shown + perStep);
         if (Text* t = txtBalloon.get()) t->maxVisibleCharacters = shown;
     }
 

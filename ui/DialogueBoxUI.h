@@ -11,6 +11,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "ui/BalloonTextFit.h"
 
 namespace mw {
 
@@ -50,6 +51,8 @@ private:
     void StartAutoText();
     void PlaceNameTag();
     void SetShown(bool shown);
+
+    BalloonTextFit fit_;  // the larger text comfort; untouched at the normal size
 };
 
 }  // namespace mw

@@ -1,6 +1,8 @@
 #pragma once
 // One option button of a decision. Picks are reported through `button`,
-// whose listeners the level director wires at each level start.
+// whose listeners the level director wires at each level start. While the
+// HUD shows the options, the button is offered to screen readers and the
+// keyboard under its caption.
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
@@ -17,6 +19,9 @@ public:
 
     // Kept for templates that bind it; a pick goes through `button`.
     void OptionSelected();
+
+protected:
+    void LateUpdate() override;
 };
 
 }  // namespace mw

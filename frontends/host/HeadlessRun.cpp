@@ -169,15 +169,16 @@ RunTracer::~RunTracer() {
 int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
     Engine& engine = host.engine();
     const float dt = engine.config().frameTime;
-    auto over = [&] { return options.seconds && engine.clock().time + 1e-6 >= *options.seconds; };
+    auto over = [&] { return options.seconds && engine.clock().unscaledTime + 1e-6 >= *options.seconds; };
     auto frame = [&] {
         if (over()) return false;
         host.Step();
         return true;
     };
     auto runFor = [&](float seconds) {
-        double target = engine.clock().time + seconds;
-        while (engine.clock().time + 1e-6 < target)
+        // Real time: a paused story (an open overlay) must not stall the script.
+        double target = engine.clock().unscaledTime + seconds;
+        while (engine.clock().unscaledTime + 1e-6 < target)
             if (!frame()) return;
     };
     auto drag = [&](Vec2 from, Vec2 to, float seconds) {
@@ -225,7 +226,7 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
                 break;
         }
     }
-    if (options.seconds) runFor(static_cast<float>(*options.seconds - engine.clock().time));
+    if (options.seconds) runFor(static_cast<float>(*options.seconds - engine.clock().unscaledTime));
     return 0;
 }
 

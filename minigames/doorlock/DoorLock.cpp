@@ -2,10 +2,12 @@
 
 #include "minigames/doorlock/LockMinigame.h"
 #include "platform/log/Log.h"
+#include "platform/input/PointerEventData.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
 #include "story/MinigameHub.h"
+#include "ui/AccessibleButton.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -64,6 +66,17 @@ void DoorLock::OnPointerDown(const PointerEventData&) {
     // Again, so that the collider stays off while the keypad is open.
     if (LockMinigame* k = lockMinigame.get()) k->Initialize();
     if (level) level->SetAllInteractiveness(false);
+}
+
+void DoorLock::LateUpdate() {
+    if (!canInteract || IsSolved()) return;
+    BoxCollider2D* c = GetComponent<BoxCollider2D>();
+    if (!c || !c->isActiveAndEnabled()) return;
+    Ref<DoorLock> self(this);
+    AccessibleButton::OfferAction(*this, 0, "Door lock", AccessibleButton::LayoutRectAt(transform().position(), 200),
+                                  [self] {
+                                      if (DoorLock* d = self.get()) d->OnPointerDown(PointerEventData{});
+                                  });
 }
 
 void DoorLock::ShowAnswer(bool _isCorrect) { StartCoroutine(IE_ShowAnswer(_isCorrect)); }

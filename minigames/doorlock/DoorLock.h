@@ -39,6 +39,8 @@ protected:
 
 private:
     void OnPointerDown(const PointerEventData& _data) override;
+    // Offered to screen readers and the keyboard while a tap would open it.
+    void LateUpdate() override;
 
     Ref<LockMinigame> lockMinigame;
 };

@@ -1,6 +1,8 @@
 #include "minigames/doorlock/LockMinigameButton.h"
 
 #include "minigames/doorlock/LockMinigame.h"
+#include "platform/engine/GameObject.h"
+#include "ui/AccessibleButton.h"
 
 namespace mw {
 
@@ -29,6 +31,26 @@ void LockMinigameButton::OnPointerExit(const PointerEventData&) { Show(upSprite)
 
 void LockMinigameButton::OnPointerClick(const PointerEventData&) {
     if (LockMinigame::canPressButtons) actionsWhenPressed.Invoke();
+}
+
+std::string LockMinigameButton::AccessibleLabel() const {
+    for (const PersistentCall& c : actionsWhenPressed.calls) {
+        if (!c.op) continue;
+        if (c.op->name == "AddNumber") return std::to_string(c.argument.intParameter);
+        if (c.op->name == "PressUnlock") return "Unlock";
+    }
+    return gameObject().name;
+}
+
+// A press from the registry is a release over the key: what a tap does.
+void LockMinigameButton::LateUpdate() {
+    if (!LockMinigame::canPressButtons) return;
+    Ref<LockMinigameButton> self(this);
+    AccessibleButton::OfferAction(*this, 0, AccessibleLabel(), AccessibleButton::LayoutRectAt(transform().position(), 120),
+                                  [self] {
+                                      if (LockMinigameButton* k = self.get(); k && LockMinigame::canPressButtons)
+                                          k->actionsWhenPressed.Invoke();
+                                  });
 }
 
 }  // namespace mw

@@ -1,0 +1,193 @@
+#include "platform/services/Accessibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/EngineSystem.h"
+
+namespace mw {
+
+namespace {
+
+// A host that never reads (the desktop window, most tests) must not grow
+// the list without end.
+constexpr size_t kMaxPendingAnnouncements = 256;
+
+void AppendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, float v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", double(v));
+    out += buf;
+}
+
+}  // namespace
+
+Accessibility& Accessibility::Get() {
+    static Accessibility instance;
+    return instance;
+}
+
+void Accessibility::Announce(std::string text) {
+    if (text.empty()) return;
+    if (announcements_.size() >= kMaxPendingAnnouncements) announcements_.erase(announcements_.begin());
+    announcements_.push_back(std::move(text));
+}
+
+void Accessibility::Offer(uint64_t owner, int part, std::string label, AccessibleRect rect,
+                          std::function<void()> action, std::string role) {
+    for (Element& e : elements_) {
+        if (e.owner == owner && e.part == part) {
+            e.label = std::move(label);
+            e.rect = rect;
+            e.action = std::move(action);
+            e.role = std::move(role);
+            e.offeredInFrame = frame_;
+            return;
+        }
+    }
+    Element e;
+    e.id = nextId_++;
+    e.owner = owner;
+    e.part = part;
+    e.role = std::move(role);
+    e.label = std::move(label);
+    e.rect = rect;
+    e.action = std::move(action);
+    e.offeredInFrame = frame_;
+    elements_.push_back(std::move(e));
+}
+
+void Accessibility::Withdraw(uint64_t owner, int part) {
+    auto it = std::find_if(elements_.begin(), elements_.end(),
+                           [&](const Element& e) { return e.owner == owner && e.part == part; });
+    if (it == elements_.end()) return;
+    if (it->id == focusedId_) focusedId_ = 0;
+    elements_.erase(it);
+}
+
+std::string Accessibility::TakeSnapshotJson() {
+    std::string out = "{\"announcements\":[";
+    for (size_t i = 0; i < announcements_.size(); ++i) {
+        if (i) out += ',';
+        AppendJsonString(out, announcements_[i]);
+    }
+    announcements_.clear();
+    out += "],\"elements\":[";
+    bool first = true;
+    for (const Element& e : elements_) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"id\":" + std::to_string(e.id) + ",\"role\":";
+        AppendJsonString(out, e.role);
+        out += ",\"label\":";
+        AppendJsonString(out, e.label);
+        out += ",\"x\":";
+        AppendNumber(out, e.rect.x);
+        out += ",\"y\":";
+        AppendNumber(out, e.rect.y);
+        out += ",\"w\":";
+        AppendNumber(out, e.rect.w);
+        out += ",\"h\":";
+        AppendNumber(out, e.rect.h);
+        out += ",\"focused\":";
+        out += e.id == focusedId_ ? "true" : "false";
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+Accessibility::Element* Accessibility::FindById(int id) {
+    for (Element& e : elements_)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+bool Accessibility::Activate(int id) {
+    if (!FindById(id)) return false;
+    // Once per frame, like a tap: pressing twice between frames is one press.
+    if (std::find(queued_.begin(), queued_.end(), id) == queued_.end()) queued_.push_back(id);
+    return true;
+}
+
+void Accessibility::FocusNext() {
+    if (elements_.empty()) {
+        focusedId_ = 0;
+        return;
+    }
+    auto it = std::find_if(elements_.begin(), elements_.end(), [&](const Element& e) { return e.id == focusedId_; });
+    if (it == elements_.end() || ++it == elements_.end()) it = elements_.begin();
+    focusedId_ = it->id;
+}
+
+void Accessibility::FocusPrevious() {
+    if (elements_.empty()) {
+        focusedId_ = 0;
+        return;
+    }
+    auto it = std::find_if(elements_.begin(), elements_.end(), [&](const Element& e) { return e.id == focusedId_; });
+    if (it == elements_.end() || it == elements_.begin()) it = elements_.end();
+    focusedId_ = std::prev(it)->id;
+}
+
+int Accessibility::FocusedId() const { return focusedId_; }
+
+bool Accessibility::ActivateFocused() { return focusedId_ != 0 && Activate(focusedId_); }
+
+void Accessibility::BeginFrame() {
+    // Copies first: an action may offer or withdraw elements.
+    std::vector<std::function<void()>> actions;
+    for (int id : queued_)
+        if (Element* e = FindById(id); e && e->action) actions.push_back(e->action);
+    queued_.clear();
+    for (auto& action : actions) action();
+
+    std::erase_if(elements_, [&](const Element& e) { return e.offeredInFrame < frame_; });
+    if (focusedId_ && !FindById(focusedId_)) focusedId_ = 0;
+    ++frame_;
+}
+
+void Accessibility::Reset() {
+    elements_.clear();
+    announcements_.clear();
+    queued_.clear();
+    focusedId_ = 0;
+}
+
+// Runs Accessibility::BeginFrame at the start of every frame, after the raw
+// input is read and before pointer events go out, so an activation lands
+// where a tap would.
+class AccessibilitySystem final : public EngineSystem {
+    MW_SYSTEM(AccessibilitySystem)
+public:
+    void BeginFrame() override { Accessibility::Get().BeginFrame(); }
+    // An engine that goes takes its elements with it: their actions point into it.
+    ~AccessibilitySystem() override { Accessibility::Get().Reset(); }
+};
+
+MW_DEFINE_SYSTEM(AccessibilitySystem, -95)
+
+}  // namespace mw

@@ -1,0 +1,96 @@
+#pragma once
+// What a screen reader or a keyboard needs from the game: the lines and
+// results it should hear, and the things one can press. The game fills it;
+// a host (the browser page, the desktop keys) reads it between frames and
+// presses elements by id. It knows nothing of pages or windows.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// A rectangle in the reference layout (1080 x 1920, origin top left).
+struct AccessibleRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+class Accessibility {
+public:
+    static Accessibility& Get();
+
+    // --- Game side ---
+
+    // A line with its speaker ("Vinnie: Hi!"), an option caption,
+    // "NEXT" / "TRY AGAIN". Empty text is ignored.
+    void Announce(std::string text);
+
+    // Offers a pressable element for this frame. Owners offer their elements
+    // every frame while they are shown (an element not offered again by the
+    // next frame's start goes away). `owner` and `part` name the element:
+    // the same pair keeps the same id while it is offered without a gap.
+    // `action` does what a tap would; it runs at the start of the frame
+    // after Activate, where a tap would be handled.
+    void Offer(uint64_t owner, int part, std::string label, AccessibleRect rect,
+               std::function<void()> action, std::string role = "button");
+    // Takes back an element at once (its owner was hidden or destroyed).
+    void Withdraw(uint64_t owner, int part);
+
+    // --- Host side ---
+
+    // {"announcements":[...since the last call...],
+    //  "elements":[{"id":3,"role":"button","label":"...","x":..,"y":..,
+    //               "w":..,"h":..,"focused":false},...]}
+    // Elements in the order they were first offered.
+    std::string TakeSnapshotJson();
+    // Queues the element's action for the next frame; false when no such element.
+    bool Activate(int id);
+
+    // Keyboard focus moves through the same elements, in snapshot order.
+    // Both wrap around; with no elements the focus stays empty.
+    void FocusNext();
+    void FocusPrevious();
+    // 0 when nothing is focused (ids start at 1).
+    int FocusedId() const;
+    // Activates the focused element; false when none is focused.
+    bool ActivateFocused();
+
+    // --- Frame ---
+
+    // Called at the start of each frame by the engine: runs queued actions,
+    // then forgets elements that were not offered during the last frame.
+    void BeginFrame();
+    // Forgets everything (a new game, a test's start).
+    void Reset();
+
+    struct Element {
+        int id = 0;
+        uint64_t owner = 0;
+        int part = 0;
+        std::string role;
+        std::string label;
+        AccessibleRect rect;
+        std::function<void()> action;
+        uint64_t offeredInFrame = 0;
+    };
+    const std::vector<Element>& elements() const { return elements_; }
+    // Announcements not yet taken, oldest first.
+    const std::vector<std::string>& pendingAnnouncements() const { return announcements_; }
+
+    // A key for Offer from an object's id (slot and generation).
+    static uint64_t OwnerKey(uint32_t index, uint32_t generation) {
+        return (uint64_t(generation) << 32) | index;
+    }
+
+private:
+    Element* FindById(int id);
+
+    std::vector<Element> elements_;
+    std::vector<std::string> announcements_;
+    std::vector<int> queued_;
+    uint64_t frame_ = 1;
+    int nextId_ = 1;
+    int focusedId_ = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,112 @@
+#include "ui/ComfortSettings.h"
+
+#include <string>
+#include <variant>
+
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace mw {
+namespace {
+
+constexpr const char* kSpeedNames[] = {"slower", "slow", "normal", "fast", "instant"};
+constexpr const char* kSizeNames[] = {"normal", "large", "larger"};
+
+std::string Describe(const PrefValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return "the number " + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return "the number " + std::to_string(*f);
+    return "'" + std::get<std::string>(v) + "'";
+}
+
+// The index of the stored name, or `fallback` (silently when the key is missing).
+template <size_t N>
+int LoadChoice(std::string_view key, const char* const (&names)[N], int fallback) {
+    std::optional<PrefValue> v = PreferenceStore::Current().Get(key);
+    if (!v) return fallback;
+    if (const std::string* s = std::get_if<std::string>(&*v))
+        for (size_t i = 0; i < N; ++i)
+            if (*s == names[i]) return static_cast<int>(i);
+    std::string choices;
+    for (size_t i = 0; i < N; ++i) choices += (i ? ", " : "") + std::string(names[i]);
+    Log::Warning("comfort settings: " + std::string(key) + " holds " + Describe(*v) + ", not one of " + choices +
+                 "; using " + names[fallback]);
+    return fallback;
+}
+
+}  // namespace
+
+TextSpeed ComfortSettings::LoadTextSpeed() {
+    return static_cast<TextSpeed>(LoadChoice(kTextSpeedKey, kSpeedNames, static_cast<int>(TextSpeed::Normal)));
+}
+
+TextSize ComfortSettings::LoadTextSize() {
+    return static_cast<TextSize>(LoadChoice(kTextSizeKey, kSizeNames, static_cast<int>(TextSize::Normal)));
+}
+
+bool ComfortSettings::ReducedMotion() {
+    std::optional<PrefValue> v = PreferenceStore::Current().Get(kReducedMotionKey);
+    if (!v) return false;
+    if (const int* i = std::get_if<int>(&*v); i && (*i == 0 || *i == 1)) return *i == 1;
+    Log::Warning("comfort settings: ReducedMotion holds " + Describe(*v) + ", not 0 or 1; using 0");
+    return false;
+}
+
+void ComfortSettings::SaveTextSpeed(TextSpeed speed) { PreferenceStore::Current().SetString(kTextSpeedKey, Name(speed)); }
+
+void ComfortSettings::SaveTextSize(TextSize size) { PreferenceStore::Current().SetString(kTextSizeKey, Name(size)); }
+
+void ComfortSettings::SaveReducedMotion(bool reduced) {
+    PreferenceStore::Current().SetInt(kReducedMotionKey, reduced ? 1 : 0);
+}
+
+const char* ComfortSettings::Name(TextSpeed speed) { return kSpeedNames[static_cast<int>(speed)]; }
+
+const char* ComfortSettings::Name(TextSize size) { return kSizeNames[static_cast<int>(size)]; }
+
+const char* ComfortSettings::Caption(TextSpeed speed) {
+    switch (speed) {
+        case TextSpeed::Slower: return "Slower";
+        case TextSpeed::Slow: return "Slow";
+        case TextSpeed::Normal: return "Normal";
+        case TextSpeed::Fast: return "Fast";
+        case TextSpeed::Instant: return "Instant";
+    }
+    return "Normal";
+}
+
+const char* ComfortSettings::Caption(TextSize size) {
+    switch (size) {
+        case TextSize::Normal: return "Normal";
+        case TextSize::Large: return "Large";
+        case TextSize::Larger: return "Larger";
+    }
+    return "Normal";
+}
+
+// A wait lasts at least one frame, so faster than one unit a frame needs
+// more units per step rather than a shorter wait.
+float ComfortSettings::IntervalScale(TextSpeed speed) {
+    switch (speed) {
+        case TextSpeed::Slower: return 4;
+        case TextSpeed::Slow: return 2;
+        default: return 1;
+    }
+}
+
+int ComfortSettings::CharactersPerStep(TextSpeed speed) { return speed == TextSpeed::Fast ? 3 : 1; }
+
+float ComfortSettings::FontScale(TextSize size) {
+    switch (size) {
+        case TextSize::Large: return 1.25f;
+        case TextSize::Larger: return 1.5f;
+        default: return 1;
+    }
+}
+
+TextSpeed ComfortSettings::Next(TextSpeed speed) {
+    return static_cast<TextSpeed>((static_cast<int>(speed) + 1) % 5);
+}
+
+TextSize ComfortSettings::Next(TextSize size) { return static_cast<TextSize>((static_cast<int>(size) + 1) % 3); }
+
+}  // namespace mw

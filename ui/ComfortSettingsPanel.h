@@ -1,0 +1,38 @@
+#pragma once
+// The comfort settings in the HUD's options: text speed, text size and
+// reduced motion, each a button that steps through its choices and saves
+// at once. The story stands still while the panel is open.
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace mw {
+
+class ComfortSettingsPanel : public Component {
+    MW_COMPONENT(ComfortSettingsPanel, Component)
+public:
+    Ref<GameObject> panel;  // active while open (inactive in the template)
+    Ref<Text> txtTextSpeed;
+    Ref<Text> txtTextSize;
+    Ref<Text> txtReducedMotion;
+
+    void Open();
+    void Close();
+    void Toggle();
+    void NextTextSpeed();
+    void NextTextSize();
+    void ToggleReducedMotion();
+
+    bool isOpen() const { return open_; }
+    // Writes the saved choices into the value texts.
+    void Refresh();
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool open_ = false;
+};
+
+}  // namespace mw

@@ -1,0 +1,45 @@
+#pragma once
+// The history of lines: a button on the HUD opens a list of the lines spoken
+// in the current level so far, newest at the bottom, scrolled a line at a
+// time. While it is open the story stands still (StoryPause); closing it
+// returns to exactly where the player was. Keys while open: up and down
+// scroll, Escape closes.
+#include <vector>
+
+#include "platform/canvas/Text.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+
+namespace mw {
+
+class HistoryWindow : public Component {
+    MW_COMPONENT(HistoryWindow, Component)
+public:
+    Ref<GameObject> panel;        // the overlay, active while open (inactive in the template)
+    std::vector<Ref<Text>> rows;  // one line each, top to bottom
+    std::string emptyText = "No lines yet.";
+
+    void Open();
+    void Close();
+    void Toggle();
+    void ScrollUp();
+    void ScrollDown();
+
+    bool isOpen() const { return open_; }
+    // Index in LineHistory of the line on the first row.
+    int firstLine() const { return first_; }
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void Fill();
+    void AnnounceRows() const;
+    int LastFirst() const;
+
+    bool open_ = false;
+    int first_ = 0;
+};
+
+}  // namespace mw
