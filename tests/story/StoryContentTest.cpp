@@ -185,7 +185,7 @@ class StoryWrongTurnTest : public StoryContentTest, public ::testing::WithParamI
 TEST_P(StoryWrongTurnTest, LosesTheLevelAndRetriesIt) {
     const WrongTurn& c = GetParam();
     SavedAt(c.level, c.items, 1);
-    char file[16];
+    char file[24];
     std::snprintf(file, sizeof file, "level_%02d", c.level + 1);
     std::string script = PickingTheOtherOption(Walkthrough(file), c.pick);
     ASSERT_FALSE(script.empty());
