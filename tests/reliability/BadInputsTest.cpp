@@ -28,6 +28,7 @@
 #include "platform/services/MemoryEventLog.h"
 #include "platform/store/MemoryStore.h"
 #include "story/LevelManager.h"
+#include "tests/support/RunMeanwhile.h"
 
 namespace mw {
 namespace {
@@ -106,32 +107,13 @@ std::string PlayErrors(const Files& files, const std::vector<std::string>& insta
     return out;
 }
 
-// Runs the built `meanwhile` (beside this test binary) and gives
-// "exit N: <first line of stderr>".
+// Runs the built `meanwhile` and gives "exit N: <first line of stderr>".
 std::string Cli(const std::vector<std::string>& args) {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    const std::string binary = (self.parent_path() / "meanwhile").string();
-    if (!fs::exists(binary, ec)) return "no binary at " + binary;
-    TempDir dir;
-    const std::string out = dir.path() + "/stdout", err = dir.path() + "/stderr";
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::string text = ReadFile(err);
-    std::string first = text.substr(0, text.find('\n'));
-    if (!WIFEXITED(status)) return "killed by signal " + std::to_string(WTERMSIG(status)) + ": " + first;
-    return "exit " + std::to_string(WEXITSTATUS(status)) + ": " + first;
+    test::ToolRun run = test::RunMeanwhile(args);
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    if (run.signal) return "killed by signal " + std::to_string(run.signal) + ": " + first;
+    if (run.status < 0) return run.err;
+    return "exit " + std::to_string(run.status) + ": " + first;
 }
 
 std::string InputScriptError(const std::string& text) {

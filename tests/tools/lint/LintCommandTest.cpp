@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/tools/lint/RunMeanwhile.h"
+#include "tests/support/RunMeanwhile.h"
 
-namespace mw::tools::test {
+namespace mw::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,4 +45,4 @@ TEST(LintCommandTest, ABadCommandLineExitsTwoNamingTheArgument) {
 }
 
 }  // namespace
-}  // namespace mw::tools::test
+}  // namespace mw::test

@@ -3,7 +3,7 @@
 #include "frontends/tools/schema/Schema.h"
 #include "frontends/tools/schema/SchemaValidator.h"
 #include "platform/content/JsonReader.h"
-#include "tests/tools/lint/RunMeanwhile.h"
+#include "tests/support/RunMeanwhile.h"
 
 namespace mw::tools {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built `meanwhile` (beside this test binary) with arguments and
-// gives its exit status and what it wrote, for the tools' command lines.
+// gives its exit status and what it wrote: tests of the command line.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace mw::tools::test {
+namespace mw::test {
 
 struct ToolRun {
     int status = -1;  // exit status; -1 when it did not run or exit
+    int signal = 0;   // the signal that ended it, if one did
     std::string out, err;
 };
 
@@ -68,9 +69,10 @@ inline ToolRun RunMeanwhile(const std::vector<std::string>& args) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
     run.out = ReadWhole(out);
     run.err = ReadWhole(err);
     return run;
 }
 
-}  // namespace mw::tools::test
+}  // namespace mw::test
