@@ -15,6 +15,7 @@ void RegisterParticleBenchmarks();
 void RegisterStoreBenchmarks();
 void RegisterStartBenchmarks();
 void RegisterScaleBenchmarks();
+void RegisterWebSizeBenchmarks();
 }  // namespace mw::bench
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     RegisterStoreBenchmarks();
     RegisterStartBenchmarks();
     RegisterScaleBenchmarks();
+    RegisterWebSizeBenchmarks();
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -139,9 +139,6 @@ void RegisterStartBenchmarks() {
         .Budget(50, "< 50 MB")
         .With("end_mb", "at the end", "MB")
         .With("frames", "frames:", "");
-    AddRow(80, "Web build: wasm size raw and gzipped")
-        .Note("no web build yet (no browser front end to build); nothing to measure")
-        .budgetText = "wasm ≤ 400 KB raw";
 }
 
 }  // namespace mw::bench

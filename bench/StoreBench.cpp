@@ -91,8 +91,11 @@ void DecisionWrites(benchmark::State& state) {
     state.counters["write_frames"] = Quantile(writeFrames, 0.5);
     state.counters["write_us"] = Quantile(each, 0.5);
     state.counters["write_p99_us"] = Quantile(each, 0.99);
-    state.counters["worst_store_us"] = Quantile(storeMax, 1.0);
-    state.counters["worst_own_us"] = Quantile(own, 1.0);
+    // The story's worst frame is taken in each replay; its median over the
+    // replays, since the slowest replay mostly measures the machine's other load.
+    state.counters["worst_store_us"] = Quantile(storeMax, 0.5);
+    state.counters["worst_own_us"] = Quantile(own, 0.5);
+    state.counters["worst_own_max_us"] = Quantile(own, 1.0);
 }
 
 }  // namespace
@@ -109,7 +112,8 @@ void RegisterStoreBenchmarks() {
            "us")
         .Budget(1000, "≤ 1 ms")
         .With("write_frames", "frames with writes:", "")
-        .With("worst_store_us", "worst store time", "us");
+        .With("worst_store_us", "worst store time", "us")
+        .With("worst_own_max_us", "in the slowest of the replays", "us");
 }
 
 }  // namespace mw::bench

@@ -1,5 +1,7 @@
 #include "platform/canvas/RectTransform.h"
 
+#include <cstring>
+
 #include "platform/camera/Camera.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/engine/GameObject.h"
@@ -13,6 +15,15 @@ Vec2 AnchorPoint(const RectTransform& rt, const Rect& parent) {
             parent.y + (rt.anchorMin.y + span.y * rt.pivot.y) * parent.height};
 }
 
+// Affine2::Rotate(q.ZDegrees()); most elements are not turned, and for
+// those the result is known bit for bit (cos 0 = 1, sin 0 = +0, so -sin = -0)
+// without the three trigonometric calls.
+Affine2 RotationOf(const Quat& q) {
+    constexpr Quat none{};
+    if (std::memcmp(&q, &none, sizeof q) == 0) return {1, 0, -0.0f, 1, 0, 0};
+    return Affine2::Rotate(q.ZDegrees());
+}
+
 Affine2 CanvasToScreen() { return Affine2::Scale({Canvas::ScaleFactor(), Canvas::ScaleFactor()}); }
 
 }  // namespace
@@ -24,7 +35,10 @@ UiFrame RectTransform::FrameOf(const GameObject& o) {
         return {own, Affine2::Identity(), {0, 0, size.x, size.y}};
     }
     if (!parent) return {};
-    UiFrame pf = FrameOf(*parent);
+    return ChildFrame(FrameOf(*parent), o);
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& pf, const GameObject& o) {
     auto* rt = o.GetComponent<RectTransform>();
     if (!pf.root || !rt) return pf;
 
@@ -32,8 +46,8 @@ UiFrame RectTransform::FrameOf(const GameObject& o) {
     Vec2 size{(rt->anchorMax.x - rt->anchorMin.x) * p.width + rt->sizeDelta.x,
               (rt->anchorMax.y - rt->anchorMin.y) * p.height + rt->sizeDelta.y};
     const Transform& t = o.transform();
-    Affine2 local = Affine2::Translate(AnchorPoint(*rt, p) + rt->anchoredPosition) *
-                    Affine2::Rotate(t.localRotation.ZDegrees()) * Affine2::Scale(t.localScale.xy());
+    Affine2 local = Affine2::Translate(AnchorPoint(*rt, p) + rt->anchoredPosition) * RotationOf(t.localRotation) *
+                    Affine2::Scale(t.localScale.xy());
     return {pf.root, pf.toCanvas * local, {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y}};
 }
 

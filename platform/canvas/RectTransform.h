@@ -61,6 +61,9 @@ public:
     // The frame of any object: a canvas element, the root canvas itself, or
     // (root null) an object on no canvas.
     static UiFrame FrameOf(const GameObject& object);
+    // The frame of an object that is not a canvas, from its parent's frame
+    // (what FrameOf does at each step; walks down a canvas use it directly).
+    static UiFrame ChildFrame(const UiFrame& parentFrame, const GameObject& object);
 };
 
 }  // namespace mw

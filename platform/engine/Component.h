@@ -87,12 +87,18 @@ private:
     Component* FindInChildren(const ComponentType& type, bool includeInactive) const;
     Component* FindInParent(const ComponentType& type) const;
 
+    // GetType(), kept when added to an object: the engine's walks read it
+    // without a virtual call.
+    const ComponentType& KnownType() const { return type_ ? *type_ : GetType(); }
+
     GameObject* owner_ = nullptr;
+    const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awake_ = false;      // Awake was called
     bool onEnabled_ = false;  // OnEnable called and OnDisable not since
     bool started_ = false;
     bool destroyed_ = false;  // OnDestroy was called
+    uint64_t serial_ = 0;     // creation order in its scene
 };
 
 }  // namespace mw

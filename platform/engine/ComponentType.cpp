@@ -8,12 +8,6 @@ std::vector<const ComponentType*>& Types() {
 }
 }  // namespace
 
-bool ComponentType::IsA(const ComponentType& other) const {
-    for (const ComponentType* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
-}
-
 const FieldInfo<Component>* ComponentType::FindField(std::string_view field) const {
     for (const ComponentType* t = this; t; t = t->base)
         for (const auto& f : t->fields)

@@ -42,7 +42,12 @@ public:
     std::vector<OpInfo> ops;
     std::vector<PropertyInfo> properties;
 
-    bool IsA(const ComponentType& other) const;
+    // Inline: the engine asks it for every component it walks.
+    bool IsA(const ComponentType& other) const {
+        for (const ComponentType* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
     const FieldInfo<Component>* FindField(std::string_view field) const;  // own or inherited
     const OpInfo* FindOp(std::string_view op) const;                      // own or inherited
     const PropertyInfo* FindProperty(std::string_view property) const;    // own or inherited

@@ -14,10 +14,6 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-GameObject* GameObject::parent() const {
-    return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr;
-}
-
 bool GameObject::IsDestroyPending() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (o->destroyPending_) return true;
@@ -107,6 +103,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->type_ = &c->GetType();
     components_.push_back(std::move(component));
     scene_->Register(c);
     if (activeInHierarchy_) scene_->Enable(c);
@@ -115,7 +112,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* GameObject::GetComponent(const ComponentType& type) const {
     for (const auto& c : components_)
-        if (c->GetType().IsA(type)) return c.get();
+        if (c->KnownType().IsA(type)) return c.get();
     return nullptr;
 }
 

@@ -34,7 +34,7 @@ public:
     bool IsDestroyPending() const;
 
     // nullptr for a top-level object.
-    GameObject* parent() const;
+    GameObject* parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
     // Moves the object under another parent (nullptr: top level). With
     // `worldPositionStays` the world placement is kept, else the local one.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
@@ -64,7 +64,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (c->GetType().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
+            if (c->KnownType().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     // Self first, then children depth first; only on active objects unless asked.
@@ -95,7 +95,7 @@ private:
     void CollectInChildren(const ComponentType& type, bool includeInactive, Fn fn) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (c->GetType().IsA(type)) fn(c.get());
+            if (c->KnownType().IsA(type)) fn(c.get());
         for (const auto& ch : children_) ch->CollectInChildren(type, includeInactive, fn);
     }
 

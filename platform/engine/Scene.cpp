@@ -1,6 +1,7 @@
 #include "platform/engine/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace mw {
 namespace {
@@ -29,6 +30,7 @@ Scene::~Scene() {
 }
 
 void Scene::Register(Component* c) {
+    c->serial_ = ++nextSerial_;
     components_.push_back(c->id());
     unstarted_.push_back(c->id());
     for (const ComponentType* t = &c->GetType(); t; t = t->base) byType_[t].push_back(c->id());
@@ -38,6 +40,24 @@ const std::vector<ObjectId>& Scene::IdsOf(const ComponentType& type) const {
     static const std::vector<ObjectId> none;
     auto it = byType_.find(&type);
     return it == byType_.end() ? none : it->second;
+}
+
+std::vector<Component*> Scene::FindObjectsOfTypes(const ComponentType& a, const ComponentType& b) const {
+    // Each list is in creation order; merging them walks only these two kinds.
+    auto live = [](const std::vector<ObjectId>& ids, const ComponentType& type) {
+        std::vector<Component*> out;
+        out.reserve(ids.size());
+        for (ObjectId id : ids) {
+            auto* c = static_cast<Component*>(Object::Find(id));
+            if (c && c->KnownType().IsA(type) && c->gameObject().activeInHierarchy()) out.push_back(c);
+        }
+        return out;
+    };
+    std::vector<Component*> x = live(IdsOf(a), a), y = live(IdsOf(b), b), out;
+    out.reserve(x.size() + y.size());
+    std::merge(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out),
+               [](const Component* p, const Component* q) { return p->serial_ < q->serial_; });
+    return out;
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
@@ -204,13 +224,19 @@ void Scene::ProcessDestroyQueue() {
         for (auto& [type, ids] : byType_) ids.erase(std::remove_if(ids.begin(), ids.end(), gone), ids.end());
 }
 
+// Component::isActiveAndEnabled, read in place: the phases ask it of every
+// component every frame.
+inline bool Scene::Live(const Component& c) {
+    return c.enabled_ && c.owner_ && c.owner_->activeInHierarchy_ && !c.destroyed_;
+}
+
 template <class Fn>
 void Scene::ForEachComponent(Fn fn) {
     // Components added during the walk wait for the next frame.
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         auto* c = static_cast<Component*>(Object::Find(components_[i]));
-        if (c) fn(c);
+        if (c && c->started_ && Live(*c)) fn(c);
     }
 }
 
@@ -224,7 +250,7 @@ void Scene::RunPendingStarts() {
         const ObjectId id = unstarted_[i];
         auto* c = static_cast<Component*>(Object::Find(id));
         if (!c || c->started_) continue;
-        if (c->isActiveAndEnabled()) {
+        if (Live(*c)) {
             c->started_ = true;
             c->Start();
         } else {
@@ -236,21 +262,15 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::CallFixedUpdate() {
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    });
+    ForEachComponent([](Component* c) { c->FixedUpdate(); });
 }
 
 void Scene::CallUpdate() {
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
-    });
+    ForEachComponent([](Component* c) { c->Update(); });
 }
 
 void Scene::CallLateUpdate() {
-    ForEachComponent([](Component* c) {
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    });
+    ForEachComponent([](Component* c) { c->LateUpdate(); });
 }
 
 }  // namespace mw

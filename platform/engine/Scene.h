@@ -40,12 +40,15 @@ public:
         std::vector<T*> out;
         for (ObjectId id : IdsOf(T::StaticType())) {
             auto* c = static_cast<Component*>(Object::Find(id));
-            if (!c || !c->GetType().IsA(T::StaticType())) continue;
+            if (!c || !c->KnownType().IsA(T::StaticType())) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             out.push_back(static_cast<T*>(c));
         }
         return out;
     }
+    // The active components of two types together, in creation order (the
+    // draw list's world layer: sprites and world texts).
+    std::vector<Component*> FindObjectsOfTypes(const ComponentType& a, const ComponentType& b) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         auto all = FindObjectsOfType<T>(includeInactive);
@@ -90,14 +93,17 @@ private:
     void Disable(Component* c);
     void DestroyNow(GameObject* object);
     void DestroyNow(Component* component);
+    // Started, active and enabled components, in creation order.
     template <class Fn>
     void ForEachComponent(Fn fn);
+    static bool Live(const Component& c);
 
     const Clock& clock_;
     RoutineScheduler routines_;
     std::unique_ptr<GameObject> root_;   // hidden parent of every top-level object
     std::unique_ptr<GameObject> limbo_;  // hidden and inactive
     std::vector<ObjectId> components_;
+    uint64_t nextSerial_ = 0;
     std::unordered_map<const ComponentType*, std::vector<ObjectId>> byType_;  // each type and its bases
     std::vector<ObjectId> unstarted_;  // components whose Start has not run, in creation order
     std::vector<std::pair<ObjectId, bool>> destroyQueue_;  // id, is a GameObject

@@ -50,6 +50,27 @@ struct DrawItem {
     // Sprite renderers with a material: its shader and every value in effect.
     std::string shader;
     FloatProperties materialFloats;
+
+    // Back to a new item's values, keeping the strings' storage (the draw
+    // list writes over last frame's items). A new field is reset here too.
+    void Reset() {
+        kind = DrawKind::Rect;
+        path.clear();
+        transform = {};
+        size = {};
+        color = {};
+        sprite = nullptr;
+        sortingOrder = 0;
+        text.clear();
+        visibleBytes = 0;
+        visibleLength = 0;
+        length = 0;
+        fontSize = 0;
+        alignment = TextAlignment::TopLeft;
+        wordWrap = false;
+        shader.clear();
+        materialFloats.values.clear();
+    }
 };
 
 struct DrawLayer {

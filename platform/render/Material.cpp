@@ -41,9 +41,14 @@ bool MaterialInstance::HasFloat(std::string_view name) const {
 
 FloatProperties MaterialInstance::Resolved() const {
     FloatProperties out;
-    if (shared()) out = shared()->floats;
-    for (const auto& [n, v] : own_.values) out.Set(n, v);
+    ResolveInto(out);
     return out;
+}
+
+void MaterialInstance::ResolveInto(FloatProperties& out) const {
+    if (shared()) out = shared()->floats;
+    else out.values.clear();
+    for (const auto& [n, v] : own_.values) out.Set(n, v);
 }
 
 MW_DEFINE_RECORD(Material) {

@@ -51,6 +51,8 @@ public:
     bool HasFloat(std::string_view name) const;
     // Every value in effect: the material's names first, then names only this renderer set.
     FloatProperties Resolved() const;
+    // The same into `out`, reusing its storage (the draw list does it every frame).
+    void ResolveInto(FloatProperties& out) const;
 
 private:
     const Material* const* source_;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -19,8 +20,9 @@ constexpr float kWorldTextUnit = 0.1f;  // world units per font size point
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-std::string PathOf(const GameObject& o) {
-    // Built once from the root down: prepending would copy it at every level.
+// Writes the object's path into `path`, reusing its storage. Built once from
+// the root down: prepending would copy it at every level.
+void WritePath(const GameObject& o, std::string& path) {
     const GameObject* chain[32];
     size_t depth = 0, length = 0;
     const GameObject* p = &o;
@@ -28,31 +30,102 @@ std::string PathOf(const GameObject& o) {
         chain[depth++] = p;
         length += p->name.size() + 1;
     }
-    std::string path;
+    path.clear();
     if (p) {  // deeper than the chain holds
-        path = PathOf(*p);
+        WritePath(*p, path);
         path += '/';
     }
-    path.reserve(path.size() + length);
+    const size_t start = path.size();
+    path.resize(start + length - 1);
+    char* out = path.data() + start;
     for (size_t i = depth; i-- > 0;) {
-        path += chain[i]->name;
-        if (i) path += '/';
+        const std::string& name = chain[i]->name;
+        std::memcpy(out, name.data(), name.size());
+        out += name.size();
+        if (i) *out++ = '/';
     }
+}
+
+std::string PathOf(const GameObject& o) {
+    std::string path;
+    WritePath(o, path);
     return path;
+}
+
+// What one world item's walk up its parent chain gave last time: each
+// level's local placement and the three points after it. A level whose
+// placement and those below it are unchanged (bit for bit) gives the same
+// points, so only the levels from the lowest change up are computed again;
+// the arithmetic is the same either way.
+struct ChainLevel {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    Vec3 after[3];
+};
+
+bool SamePlacement(const ChainLevel& c, const Transform& t) {
+    return std::memcmp(&c.position, &t.localPosition, sizeof(Vec3)) == 0 &&
+           std::memcmp(&c.rotation, &t.localRotation, sizeof(Quat)) == 0 &&
+           std::memcmp(&c.scale, &t.localScale, sizeof(Vec3)) == 0;
+}
+
+// By component slot: whatever was there, the placements are compared, so a
+// slot taken by a new component only costs one full walk.
+std::vector<std::vector<ChainLevel>>& ChainCache() {
+    static std::vector<std::vector<ChainLevel>> cache;
+    return cache;
 }
 
 // Object coordinates → screen pixels through the camera. The three points
 // go up the parent chain together, in one walk instead of three, with the
 // same arithmetic as Transform::TransformPoint.
 // `origin` gets the object's world position.
-Affine2 WorldToScreen(const Transform& t, const Camera::Projection& projection, Vec3& origin) {
+Affine2 WorldToScreen(const Component& c, const Camera::Projection& projection, Vec3& origin) {
+    auto& all = ChainCache();
+    if (all.size() <= c.id().index) all.resize(c.id().index + 1);
+    std::vector<ChainLevel>& cache = all[c.id().index];
     Vec3 p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    for (const Transform* level = &t; level; level = level->parent())
-        for (Vec3& q : p) q = level->localRotation.Rotate(q * level->localScale) + level->localPosition;
+    size_t i = 0;
+    bool same = true;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++i) {
+        const Transform& level = o->transform();
+        if (same && i < cache.size() && SamePlacement(cache[i], level)) {
+            for (int k = 0; k < 3; ++k) p[k] = cache[i].after[k];
+            continue;
+        }
+        same = false;
+        for (Vec3& q : p) q = level.localRotation.Rotate(q * level.localScale) + level.localPosition;
+        if (i == cache.size()) cache.emplace_back();
+        cache[i] = {level.localPosition, level.localRotation, level.localScale, {p[0], p[1], p[2]}};
+    }
+    cache.resize(i);
     origin = p[0];
     auto at = [&](const Vec3& w) { return projection.Apply(w).xy(); };
     return Affine2::FromPoints(at(p[0]), at(p[1]), at(p[2]));
 }
+
+// Writes a layer's items over last frame's, in place: an item and its
+// strings keep their storage, so a frame allocates nothing for them.
+class ItemWriter {
+public:
+    explicit ItemWriter(std::vector<DrawItem>& items) : items_(items) {}
+    ~ItemWriter() { items_.resize(count_); }
+    // A cleared item after the ones written so far.
+    DrawItem& Next() {
+        if (count_ == items_.size()) return items_.emplace_back(), items_[count_++];
+        DrawItem& item = items_[count_++];
+        item.Reset();
+        return item;
+    }
+    // Takes back the last item (it is not drawn).
+    void Drop() { --count_; }
+    size_t count() const { return count_; }
+
+private:
+    std::vector<DrawItem>& items_;
+    size_t count_ = 0;
+};
 
 void FillText(DrawItem& item, const Text& text) {
     item.kind = DrawKind::Text;
@@ -78,18 +151,19 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
         size_t index;
     };
     std::vector<DrawItem>& items = layer.items;
-    const size_t first = items.size();
     std::vector<Key> keys;
     const Camera::Projection projection = cam.WorldToScreen();
-    for (Component* c : scene.FindObjectsOfType<Component>()) {  // creation order
+    const ComponentType& spriteType = SpriteRenderer::StaticType();
+    const ComponentType& textType = Text::StaticType();
+    ItemWriter writer(items);
+    // Only the two kinds that draw, in creation order.
+    for (Component* c : scene.FindObjectsOfTypes(spriteType, textType)) {
         if (!c->isActiveAndEnabled()) continue;
-        const bool isSprite = c->GetType().IsA(SpriteRenderer::StaticType());
-        if (isSprite ? !static_cast<SpriteRenderer*>(c)->sprite
-                     : !c->GetType().IsA(Text::StaticType()) || c->GetComponentInParent<Canvas>())
+        const bool isSprite = c->GetType().IsA(spriteType);
+        if (isSprite ? !static_cast<SpriteRenderer*>(c)->sprite : c->GetComponentInParent<Canvas>() != nullptr)
             continue;
-        const Transform& t = c->transform();
         Vec3 origin;  // world position, the depth of the sort
-        DrawItem& item = items.emplace_back();  // filled in place: an item is large
+        DrawItem& item = writer.Next();  // filled in place: an item is large
         if (isSprite) {
             auto* r = static_cast<SpriteRenderer*>(c);
             item.kind = DrawKind::Sprite;
@@ -97,25 +171,26 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
             item.size = r->sprite->size;
             item.color = r->color;
             item.sortingOrder = r->sortingOrder;
-            item.transform = WorldToScreen(t, projection, origin) *
+            item.transform = WorldToScreen(*c, projection, origin) *
                              Affine2::Scale({r->flipX ? -1.0f : 1.0f, r->flipY ? -1.0f : 1.0f}) *
                              Affine2::Translate(r->sprite->CenterOffset());
             if (const Material* m = r->sharedMaterial) item.shader = m->shader;
-            item.materialFloats = r->material().Resolved();
+            r->material().ResolveInto(item.materialFloats);
         } else {
             auto* text = static_cast<Text*>(c);
             FillText(item, *text);
             item.color = Mul(text->color, text->tint);
             item.sortingOrder = text->sortingOrder;
-            item.transform = WorldToScreen(t, projection, origin) * Affine2::Scale({kWorldTextUnit, kWorldTextUnit});
+            item.transform = WorldToScreen(*c, projection, origin) * Affine2::Scale({kWorldTextUnit, kWorldTextUnit});
         }
         if (!Visible(item)) {
-            items.pop_back();
+            writer.Drop();
             continue;
         }
-        item.path = PathOf(c->gameObject());
-        keys.push_back({item.sortingOrder, origin.z, items.size() - 1 - first});
+        WritePath(c->gameObject(), item.path);
+        keys.push_back({item.sortingOrder, origin.z, writer.count() - 1});
     }
+    items.resize(writer.count());
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.z > b.z;
@@ -125,38 +200,98 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
     for (size_t i = 0; i < keys.size(); ++i) from[i] = keys[i].index;
     for (size_t i = 0; i < from.size(); ++i) {
         if (from[i] == i) continue;
-        DrawItem held = std::move(items[first + i]);
+        DrawItem held = std::move(items[i]);
         size_t j = i;
         while (from[j] != i) {
             const size_t k = from[j];
-            items[first + j] = std::move(items[first + k]);
+            items[j] = std::move(items[k]);
             from[j] = j;
             j = k;
         }
-        items[first + j] = std::move(held);
+        items[j] = std::move(held);
         from[j] = j;
     }
 }
 
-void CollectCanvas(const Canvas& canvas, DrawLayer& layer) {
-    const Affine2 toScreen = Affine2::Scale({Canvas::ScaleFactor(), Canvas::ScaleFactor()});
-    canvas.ForEachGraphic([&](Graphic& g, int) {
+// One canvas's images and texts in hierarchy order, walked from the canvas
+// down: each object's frame, fading groups and path come from its parent's
+// (the same arithmetic as RectTransform::FrameOf and CanvasGroup::StateOf,
+// which would each walk up from every element again).
+class CanvasWalk {
+public:
+    CanvasWalk(const Canvas& canvas, DrawLayer& layer)
+        : writer_(layer.items),
+          toScreen_(Affine2::Scale({Canvas::ScaleFactor(), Canvas::ScaleFactor()})) {
+        const GameObject& root = canvas.gameObject();
+        // Groups above the canvas fade it too; kept nearest first, as StateOf meets them.
+        std::vector<const GameObject*> above;
+        for (const GameObject* o = root.parent(); o; o = o->parent()) above.push_back(o);
+        for (size_t i = above.size(); i-- > 0;) PushGroups(*above[i]);
+        WritePath(root, path_);
+        Visit(root, true, RectTransform::FrameOf(root));
+    }
+
+private:
+    void PushGroups(const GameObject& o) {
+        starts_.push_back(groups_.size());
+        for (const auto& c : o.components())
+            if (c->GetType().IsA(CanvasGroup::StaticType())) groups_.push_back(static_cast<const CanvasGroup*>(c.get()));
+    }
+    void PopGroups() {
+        groups_.resize(starts_.back());
+        starts_.pop_back();
+    }
+    // CanvasGroup::StateOf's alpha: the object's groups first, then upwards.
+    float Alpha() const {
+        float alpha = 1;
+        size_t end = groups_.size();
+        for (size_t level = starts_.size(); level-- > 0;) {
+            for (size_t i = starts_[level]; i < end; ++i) {
+                const CanvasGroup* g = groups_[i];
+                if (!g->enabled()) continue;
+                alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
+            }
+            end = starts_[level];
+        }
+        return alpha;
+    }
+
+    // `path_` holds the object's path while its subtree is walked.
+    void Visit(const GameObject& o, bool isRoot, const UiFrame& f) {
+        if (!o.activeInHierarchy()) return;
+        if (!isRoot && o.GetComponent<Canvas>()) return;  // its own canvas draws it
+        PushGroups(o);
+        for (const auto& c : o.components())
+            if (c->GetType().IsA(Graphic::StaticType())) Add(static_cast<const Graphic&>(*c), f);
+        const size_t length = path_.size();
+        for (size_t i = 0; i < o.childCount(); ++i) {
+            const GameObject& child = *o.child(i);
+            if (!child.activeInHierarchy()) continue;  // as Visit would return
+            path_ += '/';
+            path_ += child.name;
+            Visit(child, false, RectTransform::ChildFrame(f, child));
+            path_.resize(length);
+        }
+        PopGroups();
+    }
+
+    void Add(const Graphic& g, const UiFrame& f) {
         if (!g.enabled()) return;
-        UiFrame f = RectTransform::FrameOf(g.gameObject());
         if (!f.root) return;
-        const Affine2 m = toScreen * f.toCanvas * Affine2::Translate(f.rect.center());
-        DrawItem item;
+        const Affine2 m = toScreen_ * f.toCanvas * Affine2::Translate(f.rect.center());
+        DrawItem& item = writer_.Next();
         item.color = Mul(g.color, g.tint);
-        item.color.a *= CanvasGroup::StateOf(g.gameObject()).alpha;
+        item.color.a *= Alpha();
         item.size = f.rect.size();
         item.transform = m;
+        bool drawn = true;
         if (g.GetType().IsA(Image::StaticType())) {
-            const Sprite* sprite = static_cast<Image&>(g).sprite;
+            const Sprite* sprite = static_cast<const Image&>(g).sprite;
             if (sprite) {
                 // The sprite's box is stretched (or fitted) over the rectangle.
                 Vec2 box{sprite->size.x != 0 ? sprite->size.x : 1, sprite->size.y != 0 ? sprite->size.y : 1};
                 Vec2 k{f.rect.width / box.x, f.rect.height / box.y};
-                if (static_cast<Image&>(g).preserveAspect) k.x = k.y = std::min(std::fabs(k.x), std::fabs(k.y));
+                if (static_cast<const Image&>(g).preserveAspect) k.x = k.y = std::min(std::fabs(k.x), std::fabs(k.y));
                 item.kind = DrawKind::Sprite;
                 item.sprite = sprite;
                 item.size = box;
@@ -165,48 +300,56 @@ void CollectCanvas(const Canvas& canvas, DrawLayer& layer) {
                 item.kind = DrawKind::Rect;
             }
         } else if (g.GetType().IsA(Text::StaticType())) {
-            auto& text = static_cast<Text&>(g);
+            const auto& text = static_cast<const Text&>(g);
             FillText(item, text);
             item.wordWrap = text.wordWrap;
         } else {
+            drawn = false;
+        }
+        if (!drawn || !Visible(item)) {
+            writer_.Drop();
             return;
         }
-        if (!Visible(item)) return;
-        item.path = PathOf(g.gameObject());
-        layer.items.push_back(std::move(item));
-    });
-}
+        item.path = path_;
+    }
+
+    ItemWriter writer_;
+    std::string path_;
+    const Affine2 toScreen_;
+    std::vector<const CanvasGroup*> groups_;  // of the objects from the scene root down to here
+    std::vector<size_t> starts_;              // where each of those objects' groups begin
+};
 
 }  // namespace
 
 void CollectDrawList(const Scene& scene, DrawList& out) {
-    // The world layer keeps its storage from frame to frame: a big scene
-    // would otherwise allocate (and fault in) all of it again every frame.
-    std::vector<DrawItem> worldItems;
-    if (!out.layers.empty() && out.layers.front().world) {
-        worldItems = std::move(out.layers.front().items);
-        worldItems.clear();
-    }
+    // Last frame's layers are written over, so their items keep their
+    // storage: a big scene would otherwise allocate (and fault in) all of it
+    // again every frame.
+    std::vector<DrawLayer> old = std::move(out.layers);
+    size_t reused = 0;
+    auto nextLayer = [&]() -> DrawLayer& {
+        DrawLayer& l = out.layers.emplace_back();
+        if (reused < old.size()) l.items = std::move(old[reused++].items);
+        return l;
+    };
     out.Clear();
     out.screenWidth = Screen::width();
     out.screenHeight = Screen::height();
     if (Camera* cam = Camera::main()) {
         out.clearColor = cam->backgroundColor;
-        DrawLayer world;
+        DrawLayer& world = nextLayer();
         world.world = true;
         world.name = "world";
         world.camera = PathOf(cam->gameObject());
-        world.items = std::move(worldItems);
         CollectWorld(scene, *cam, world);
-        out.layers.push_back(std::move(world));
     }
     for (Canvas* c : Canvas::InDrawingOrder(scene)) {
-        DrawLayer layer;
+        DrawLayer& layer = nextLayer();
         layer.name = PathOf(c->gameObject());
         layer.sortingOrder = c->sortingOrder;
         if (Camera* cam = c->drawCamera()) layer.camera = PathOf(cam->gameObject());
-        CollectCanvas(*c, layer);
-        out.layers.push_back(std::move(layer));
+        CanvasWalk walk(*c, layer);
     }
 }
 
