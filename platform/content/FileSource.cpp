@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>  // error_code overloads only: the core has no exceptions
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 namespace mw {
 namespace fs = std::filesystem;
@@ -13,11 +12,18 @@ static bool EndsWith(const std::string& s, const std::string& suffix) {
 }
 
 Result<std::string> DiskFiles::Read(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot read the file", "", path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // stdio, not iostreams: the browser build would otherwise carry all of
+    // iostreams and its locales for this one reader.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Fail("cannot read the file", "", path);
+    std::string text;
+    char buf[16384];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return Fail("cannot read the file", "", path);
+    return text;
 }
 
 Result<std::vector<std::string>> DiskFiles::List(const std::string& dir, const std::string& suffix) const {
