@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             MW_FUZZ_CHECK(std::isfinite(e.position.x) && std::isfinite(e.position.y));
             again += mw::InputLine(f.frame, e) + "\n";
         }
+        MW_FUZZ_CHECK(f.accessibility.size() <= mw::kMaxAccessibilityRequests);
+        for (const mw::Accessibility::Request& q : f.accessibility) {
+            MW_FUZZ_CHECK(q.kind != mw::Accessibility::Request::Kind::Activate || q.id > 0);
+            again += mw::AccessibilityLine(f.frame, q) + "\n";
+        }
     }
     if (r->ended) again += "end " + std::to_string(r->endFrame) + "\n";
     auto back = mw::ParseRecording(again, "again.mwrec");
@@ -53,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t k = 0; k < r->frames[i].queue.size(); ++k) {
             const mw::RawInputEvent &a = r->frames[i].queue[k], &b = back->frames[i].queue[k];
             MW_FUZZ_CHECK(a.kind == b.kind && a.id == b.id && a.hasPosition == b.hasPosition && a.position == b.position);
+        }
+        MW_FUZZ_CHECK(back->frames[i].setsQueue == r->frames[i].setsQueue);
+        MW_FUZZ_CHECK(back->frames[i].accessibility.size() == r->frames[i].accessibility.size());
+        for (size_t k = 0; k < r->frames[i].accessibility.size(); ++k) {
+            const mw::Accessibility::Request &a = r->frames[i].accessibility[k], &b = back->frames[i].accessibility[k];
+            MW_FUZZ_CHECK(a.kind == b.kind && a.id == b.id);
         }
     }
     return 0;

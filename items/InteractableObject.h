@@ -2,7 +2,9 @@
 // Base of the scene objects a player taps without taking an item (the light
 // bulb, rotten food, the trapped rat, the door lock). The level director
 // switches `canInteract` through its interactables list; comments started by
-// a tap are kept `cooldownTimer` seconds apart.
+// a tap are kept `cooldownTimer` seconds apart. While it takes taps it is
+// offered to screen readers and the keyboard under `accessibleLabel`.
+#include <string>
 #include <vector>
 
 #include "platform/canvas/UiEvent.h"
@@ -21,6 +23,10 @@ public:
     std::vector<bool> conditions;  // indexed by a subclass's own enumeration
     std::vector<UiEvent> actions;  // designer-set; invoked by subclasses
     float cooldownTimer = 0;       // seconds between two comments
+    std::string accessibleLabel;   // what a screen reader says; empty: from the object's name
+
+    // `accessibleLabel`, else the object's name in words ("TrappedRat": "Trapped rat").
+    std::string AccessibleLabel() const;
 
     bool canTriggerDialogueNow() const { return canTriggerDialogue; }
 
@@ -29,6 +35,9 @@ public:
 
 protected:
     void Update() override;
+    // Offers the object while a tap would reach it: interactable, out of its
+    // cooldown, with its collider on.
+    void LateUpdate() override;
 
     // Starts the cooldown of a comment tap.
     void RestartCooldown();

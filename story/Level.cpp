@@ -190,12 +190,20 @@ void Level::StartDialogue(int _extra) {
     if (Trace::Enabled())
         Trace::Emit("line", {{"speaker", name}, {"text", line.dialogue}, {"thought", line.isThought}});
     LineHistory::Add(id(), name, line.dialogue, line.isThought);
+    lastBalloon_ = balloon;
     balloon->SetCurrentDialogue(line.dialogue);
 }
 
 void Level::OnDestroy() { LineHistory::End(id()); }
 
+void Level::OnDisable() { waitingForTap_ = false; }
+
 void Level::LateUpdate() {
+    if (waitingForTap_) {
+        DialogueBoxUI* balloon = lastBalloon_.get();
+        Image* box = balloon ? balloon->sprBalloon.get() : nullptr;
+        AccessibleButton::OfferContinue(*this, box ? box->GetComponent<RectTransform>() : nullptr);
+    }
     for (ItemPickUp* p : gameObject().GetComponentsInChildren<ItemPickUp>()) {
         Collider2D* c = p->GetComponent<Collider2D>();
         Shape2D shape;
@@ -211,6 +219,7 @@ void Level::LateUpdate() {
 
 void Level::WaitForInput() {
     if (anmtr) anmtr->speed = 0;
+    waitingForTap_ = true;
     StartCoroutine(IEWaitForInput());
 }
 
@@ -226,6 +235,7 @@ Routine Level::IEWaitForInput() {
         StartCoroutine(IEWaitForInput());
         co_return;
     }
+    waitingForTap_ = false;
     ResumeAnimation();
 }
 

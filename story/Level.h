@@ -16,6 +16,7 @@ namespace mw {
 
 class BackgroundController;
 class Character;
+class DialogueBoxUI;
 class ExtraCharacter;
 class InteractableObject;
 class MinigameHub;
@@ -100,8 +101,10 @@ public:
 protected:
     // The history of lines goes with its level.
     void OnDestroy() override;
-    // Offers the level's tappable pickups to screen readers and the keyboard.
+    // Offers the level's tappable pickups, and "Continue" while it waits for
+    // a tap, to screen readers and the keyboard.
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     Routine IEWaitForInput();
@@ -117,6 +120,8 @@ private:
     OutfitController* MainOutfit(const char* command) const;
 
     int currentDialogue_ = 0;
+    bool waitingForTap_ = false;       // from WaitForInput until the tap moves the story on
+    Ref<DialogueBoxUI> lastBalloon_;  // where the last line went: "Continue" sits over it
 };
 
 }  // namespace mw

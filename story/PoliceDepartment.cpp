@@ -9,6 +9,8 @@
 #include "story/LevelManager.h"
 #include "story/Picture.h"
 #include "story/SaveManager.h"
+#include "ui/AccessibleButton.h"
+#include "ui/DialogueBoxUI.h"
 #include "ui/StoryPause.h"
 #include "ui/UIManager.h"
 
@@ -83,6 +85,15 @@ void PoliceDepartment::OnEnable() {
     }
 }
 
+void PoliceDepartment::OnDisable() { waitingForTap_ = false; }
+
+void PoliceDepartment::LateUpdate() {
+    if (!waitingForTap_) return;
+    DialogueBoxUI* balloon = OfficerBalloon();
+    Image* box = balloon ? balloon->sprBalloon.get() : nullptr;
+    AccessibleButton::OfferContinue(*this, box ? box->GetComponent<RectTransform>() : nullptr);
+}
+
 void PoliceDepartment::Update() {
     if (timer <= timerGoal) timer += Time::deltaTime();
 }
@@ -138,11 +149,13 @@ void PoliceDepartment::PlayCameraDeadEyeReplace() {
 void PoliceDepartment::WaitForInput() {
     timer = 0;
     if (Animator* a = Controller()) a->speed = 0;
+    waitingForTap_ = true;
     StartCoroutine(IEWaitForInput());
 }
 
 Routine PoliceDepartment::IEWaitForInput() {
     co_await WaitUntil{[this] { return StoryPause::AdvanceRequested() || timer >= timerGoal; }};
+    waitingForTap_ = false;
     if (DialogueBoxUI* b = OfficerBalloon())
         if (Animator* a = b->anim.get()) a->SetBool("isShown", false);
     if (Animator* a = Controller()) a->speed = 1;

@@ -43,13 +43,18 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    // "Continue" for screen readers and the keyboard while the hub waits for a tap.
+    void LateUpdate() override;
 
 private:
     Routine IEWaitForInput();
     // `anmtr`, else the controller on this object.
     Animator* Controller() const;
     DialogueBoxUI* OfficerBalloon() const;
+
+    bool waitingForTap_ = false;
 };
 
 }  // namespace mw

@@ -42,6 +42,15 @@ void AccessibleButton::OfferAction(const Component& owner, int part, std::string
     Accessibility::Get().Offer(Key(owner), part, std::move(label), rect, std::move(action));
 }
 
+void AccessibleButton::OfferContinue(const Component& owner, const RectTransform* over) {
+    AccessibleRect rect{0, 0, static_cast<float>(Screen::kReferenceWidth), static_cast<float>(Screen::kReferenceHeight)};
+    if (over && over->gameObject().activeInHierarchy()) {
+        AccessibleRect r = LayoutRect(*over);
+        if (r.w > 0 && r.h > 0) rect = r;
+    }
+    OfferAction(owner, 0, "Continue", rect, [] { StoryPause::PressAdvance(); });
+}
+
 void AccessibleButton::OfferButton(const Component& owner, int part, std::string label, Button& button,
                                    bool overlay) {
     if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return;

@@ -41,6 +41,9 @@ public:
     // Offers any action under (owner, part) unless an overlay holds the story.
     static void OfferAction(const Component& owner, int part, std::string label, AccessibleRect rect,
                             std::function<void()> action, bool overlay = false);
+    // "Continue" while the story waits for a tap to move on: pressing it is
+    // that tap. Placed over `over` (the balloon) when shown, else the screen.
+    static void OfferContinue(const Component& owner, const RectTransform* over);
 
 protected:
     void LateUpdate() override;

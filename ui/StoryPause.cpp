@@ -14,6 +14,7 @@ struct PauseState {
     int holds = 0;
     float savedScale = 1;
     uint64_t releasedInFrame = 0;
+    uint64_t pressedInFrame = 0;
 };
 PauseState state;
 
@@ -56,8 +57,18 @@ bool StoryPause::AdvanceRequested() {
         Vec3 m = Input::mousePosition();
         tap = !TapShield::Covers({m.x, m.y});
     }
+    if (!tap) {
+        const uint64_t pressed = Current().pressedInFrame;
+        tap = pressed != 0 && pressed == Time::frameCount();
+    }
     if (!tap && !KeyboardControls::AdvancePressed()) return false;
     return !BlockedThisFrame();
 }
+
+}  // namespace mw
+
+namespace mw {
+
+void StoryPause::PressAdvance() { Current().pressedInFrame = Time::frameCount(); }
 
 }  // namespace mw

@@ -4,7 +4,8 @@
 // stops, so the timeline, the typing and every timed wait stand, and the
 // level's wait for a tap ignores taps until the overlay is closed (the
 // closing tap included). Taps on a TapShield (the HUD's comfort buttons)
-// never move the story on either.
+// never move the story on either. A screen reader or the keyboard presses
+// "Continue" instead of tapping (PressAdvance).
 namespace mw {
 
 class Engine;
@@ -21,6 +22,8 @@ public:
     // in this frame. With no shield and no overlay it is exactly "a touch is
     // on the screen or the mouse was pressed in this frame" (or the key).
     static bool AdvanceRequested();
+    // The accessible "Continue": counts as a tap in this frame, like a click.
+    static void PressAdvance();
 
 private:
     static bool BlockedThisFrame();

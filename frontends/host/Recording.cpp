@@ -292,8 +292,30 @@ private:
         }
         for (const InputWord& iw : kInputWords)
             if (what == iw.word) return Input(w, iw.kind, f);
+        if (what == "a11y-activate" || what == "a11y-focus-next" || what == "a11y-focus-previous")
+            return AccessibilityRequest(w, f);
         return Bad("unknown line '" + what + "' (frame-time, screen, clear, touch-down, touch-move, touch-up, "
-                   "touch-cancel, mouse-down, mouse-move, mouse-up, key-down, key-up)");
+                   "touch-cancel, mouse-down, mouse-move, mouse-up, key-down, key-up, a11y-activate, "
+                   "a11y-focus-next, a11y-focus-previous)");
+    }
+
+    Status AccessibilityRequest(const std::vector<Token>& w, RecordedFrame& f) {
+        Accessibility::Request r;
+        if (w[1].text == "a11y-activate") {
+            long long id = 0;
+            if (w.size() != 3) return Bad("expected: FRAME a11y-activate ID");
+            if (w[2].quoted || !Int(w[2].text, 1, INT_MAX, id)) return Bad("'" + w[2].text + "' is not an element id");
+            r.id = static_cast<int>(id);
+        } else {
+            if (w.size() != 2) return Bad("expected: FRAME " + w[1].text);
+            r.kind = w[1].text == "a11y-focus-next" ? Accessibility::Request::Kind::FocusNext
+                                                    : Accessibility::Request::Kind::FocusPrevious;
+        }
+        if (f.accessibility.size() >= kMaxAccessibilityRequests)
+            return Bad("more accessibility requests in one frame than a replay makes (" +
+                       std::to_string(kMaxAccessibilityRequests) + ")");
+        f.accessibility.push_back(r);
+        return Ok();
     }
 
     Status Position(const std::vector<Token>& w, size_t i, RawInputEvent& e) {
@@ -422,6 +444,16 @@ std::string StartValueLine(std::string_view key, const PrefValue& value) {
     else if (const float* f = std::get_if<float>(&value)) out += " float " + Float(*f);
     else out += " string " + Quote(std::get<std::string>(value));
     return out;
+}
+
+std::string AccessibilityLine(uint64_t frame, const Accessibility::Request& r) {
+    const std::string f = std::to_string(frame);
+    switch (r.kind) {
+        case Accessibility::Request::Kind::FocusNext: return f + " a11y-focus-next";
+        case Accessibility::Request::Kind::FocusPrevious: return f + " a11y-focus-previous";
+        case Accessibility::Request::Kind::Activate: break;
+    }
+    return f + " a11y-activate " + std::to_string(r.id);
 }
 
 std::string InputLine(uint64_t frame, const RawInputEvent& e) {

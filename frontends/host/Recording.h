@@ -11,11 +11,14 @@
 //   FRAME mouse-move X Y
 //   FRAME key-down|key-up NAME
 //   FRAME clear                             the input queue is empty
+//   FRAME a11y-activate ID                  the host pressed accessible element ID
+//   FRAME a11y-focus-next|a11y-focus-previous  the host moved the focus
 //   end FRAMES                              the session ran this many frames
 // The input lines of a frame are the engine's whole input queue as that frame
 // began (events a frame left for the next one come again when new ones join
 // them); a frame without input lines starts with the queue the last frame
-// left. Frames count from 1, as the trace does. Strings are in double quotes
+// left. Accessibility lines are the host's requests made before the frame,
+// in order. Frames count from 1, as the trace does. Strings are in double quotes
 // with \" \\ \n \r \t and \xHH. '#' lines are comments. A session that was cut
 // short has no end line; a last line cut off mid-way is left out.
 #include <cstdint>
@@ -29,6 +32,7 @@
 #include "platform/content/FileSource.h"
 #include "platform/engine/Error.h"
 #include "platform/input/InputQueue.h"
+#include "platform/services/Accessibility.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace mw {
@@ -41,7 +45,11 @@ struct RecordedFrame {
     std::optional<std::pair<int, int>> screen;
     bool setsQueue = false;  // the queue becomes `queue` before the frame
     std::vector<RawInputEvent> queue;
+    std::vector<Accessibility::Request> accessibility;  // made again, in order, before the frame
 };
+
+// At most this many accessibility lines a frame.
+constexpr size_t kMaxAccessibilityRequests = 256;
 
 struct Recording {
     uint64_t seed = 1;
@@ -69,5 +77,6 @@ std::string HashText(uint64_t hash);
 std::string RecordingHeader(const Recording& r);
 std::string StartValueLine(std::string_view key, const PrefValue& value);
 std::string InputLine(uint64_t frame, const RawInputEvent& e);
+std::string AccessibilityLine(uint64_t frame, const Accessibility::Request& r);
 
 }  // namespace mw

@@ -41,6 +41,8 @@ int RunReplay(GameHost& host, const Recording& recording) {
                 host.input().Clear();
                 for (const RawInputEvent& e : f.queue) host.input().Push(e);
             }
+            // As the host asked between frames; an id the replay does not offer presses nothing.
+            for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
         }
         host.Step(seconds);
     }

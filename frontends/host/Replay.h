@@ -20,7 +20,7 @@ Status CheckReplayContent(const Recording& recording, const std::string& recordi
 Result<std::unique_ptr<GameHost>> StartReplay(const Recording& recording, GameOptions base);
 
 // Steps every recorded frame, handing the engine each frame's input queue
-// and frame time. Returns 0.
+// and frame time and making the host's accessibility requests. Returns 0.
 int RunReplay(GameHost& host, const Recording& recording);
 
 }  // namespace mw

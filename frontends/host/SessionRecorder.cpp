@@ -109,6 +109,7 @@ void SessionRecorder::BeforeFrame(InputQueue& queue, uint64_t frame, float secon
         if (now.empty()) Line(f + " clear");
         for (const RawInputEvent& e : now) Line(InputLine(frame, e));
     }
+    for (const Accessibility::Request& r : Accessibility::Get().TakeRequests()) Line(AccessibilityLine(frame, r));
     Flush();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Writes a recorded session (Recording.h) while the game plays: the header
 // at once, each saved value the first time the game touches its key (the
-// value it had as the session began), and per frame the frame time and the
-// input queue as the engine is about to read it. Every frame that wrote a
+// value it had as the session began), and per frame the frame time, the
+// input queue as the engine is about to read it and the host's accessibility
+// requests made since the last frame. Every frame that wrote a
 // line is flushed, so a killed game leaves all but the frame in progress.
 #include <cstdint>
 #include <cstdio>

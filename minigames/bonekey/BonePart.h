@@ -1,6 +1,7 @@
 #pragma once
 // One piece of the bone: each tap shakes it and the camera; when its taps
-// are used up it vanishes and counts itself off the minigame.
+// are used up it vanishes and counts itself off the minigame. Offered to
+// screen readers and the keyboard ("Bone piece 1") while a tap would hit it.
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 
@@ -22,6 +23,7 @@ public:
 protected:
     void OnEnable() override;
     void OnPointerDown(const PointerEventData& _data) override;
+    void LateUpdate() override;
 
 private:
     Ref<Animator> anmtr;

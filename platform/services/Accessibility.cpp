@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/engine/EngineSystem.h"
 
@@ -13,6 +14,8 @@ namespace {
 // A host that never reads (the desktop window, most tests) must not grow
 // the list without end.
 constexpr size_t kMaxPendingAnnouncements = 256;
+// Requests between two frames; a host that presses more than this is not a player.
+constexpr size_t kMaxRequests = 256;
 
 void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
@@ -126,14 +129,31 @@ Accessibility::Element* Accessibility::FindById(int id) {
     return nullptr;
 }
 
+void Accessibility::Note(Request r) {
+    if (inFrame_ || requests_.size() >= kMaxRequests) return;
+    requests_.push_back(r);
+}
+
+std::vector<Accessibility::Request> Accessibility::TakeRequests() { return std::exchange(requests_, {}); }
+
+void Accessibility::Perform(const Request& r) {
+    switch (r.kind) {
+        case Request::Kind::Activate: Activate(r.id); break;
+        case Request::Kind::FocusNext: FocusNext(); break;
+        case Request::Kind::FocusPrevious: FocusPrevious(); break;
+    }
+}
+
 bool Accessibility::Activate(int id) {
     if (!FindById(id)) return false;
+    Note({Request::Kind::Activate, id});
     // Once per frame, like a tap: pressing twice between frames is one press.
     if (std::find(queued_.begin(), queued_.end(), id) == queued_.end()) queued_.push_back(id);
     return true;
 }
 
 void Accessibility::FocusNext() {
+    Note({Request::Kind::FocusNext, 0});
     if (elements_.empty()) {
         focusedId_ = 0;
         return;
@@ -144,6 +164,7 @@ void Accessibility::FocusNext() {
 }
 
 void Accessibility::FocusPrevious() {
+    Note({Request::Kind::FocusPrevious, 0});
     if (elements_.empty()) {
         focusedId_ = 0;
         return;
@@ -158,6 +179,8 @@ int Accessibility::FocusedId() const { return focusedId_; }
 bool Accessibility::ActivateFocused() { return focusedId_ != 0 && Activate(focusedId_); }
 
 void Accessibility::BeginFrame() {
+    inFrame_ = true;
+    requests_.clear();
     // Copies first: an action may offer or withdraw elements.
     std::vector<std::function<void()>> actions;
     for (int id : queued_)
@@ -174,7 +197,10 @@ void Accessibility::Reset() {
     elements_.clear();
     announcements_.clear();
     queued_.clear();
+    requests_.clear();
     focusedId_ = 0;
+    nextId_ = 1;
+    inFrame_ = false;
 }
 
 // Runs Accessibility::BeginFrame at the start of every frame, after the raw
@@ -183,7 +209,10 @@ void Accessibility::Reset() {
 class AccessibilitySystem final : public EngineSystem {
     MW_SYSTEM(AccessibilitySystem)
 public:
+    // A new game numbers its elements from 1, as the session it may replay did.
+    AccessibilitySystem() { Accessibility::Get().Reset(); }
     void BeginFrame() override { Accessibility::Get().BeginFrame(); }
+    void EndFrame() override { Accessibility::Get().EndFrame(); }
     // An engine that goes takes its elements with it: their actions point into it.
     ~AccessibilitySystem() override { Accessibility::Get().Reset(); }
 };

@@ -55,12 +55,31 @@ public:
     // Activates the focused element; false when none is focused.
     bool ActivateFocused();
 
+    // --- Recording ---
+
+    // A host's press or focus move made between frames. A session recording
+    // keeps these to make them again at the same frame; what the game's own
+    // keys ask inside a frame is left out, a replay asks it again by itself.
+    struct Request {
+        enum class Kind { Activate, FocusNext, FocusPrevious };
+        Kind kind = Kind::Activate;
+        int id = 0;  // the element, for Activate
+    };
+    // The requests since the last frame began, oldest first; they are gone
+    // once taken or once the next frame begins.
+    std::vector<Request> TakeRequests();
+    // Makes a recorded request again, as the host made it.
+    void Perform(const Request& r);
+
     // --- Frame ---
 
     // Called at the start of each frame by the engine: runs queued actions,
     // then forgets elements that were not offered during the last frame.
     void BeginFrame();
-    // Forgets everything (a new game, a test's start).
+    // Called at the end of each frame by the engine.
+    void EndFrame() { inFrame_ = false; }
+    // Forgets everything (a new game, a test's start); ids count from 1 again,
+    // so a replayed session gives its elements the ids they were recorded with.
     void Reset();
 
     struct Element {
@@ -84,10 +103,13 @@ public:
 
 private:
     Element* FindById(int id);
+    void Note(Request r);
 
     std::vector<Element> elements_;
     std::vector<std::string> announcements_;
     std::vector<int> queued_;
+    std::vector<Request> requests_;
+    bool inFrame_ = false;
     uint64_t frame_ = 1;
     int nextId_ = 1;
     int focusedId_ = 0;

@@ -55,6 +55,29 @@ TEST(RecordingTest, ReadsWhatTheRecorderWrites) {
     EXPECT_TRUE(r->ended);
 }
 
+TEST(RecordingTest, AccessibilityRequestsComeBackInOrderAndLeaveTheQueueAlone) {
+    using Kind = Accessibility::Request::Kind;
+    const Accessibility::Request requests[] = {{Kind::FocusNext, 0}, {Kind::Activate, 7}, {Kind::FocusPrevious, 0},
+                                               {Kind::Activate, 2147483647}};
+    std::string text = kHeader + "3 touch-down 0 1 2\n";
+    for (const auto& q : requests) text += AccessibilityLine(5, q) + "\n";
+    EXPECT_NE(text.find("\n5 a11y-activate 7\n5 a11y-focus-previous\n"), std::string::npos) << text;
+    auto r = ParseRecording(text + "end 9\n", "s.mwrec");
+    ASSERT_TRUE(r.ok()) << r.error().ToString();
+    ASSERT_EQ(r->frames.size(), 2u);
+    const RecordedFrame& f = r->frames[1];
+    EXPECT_FALSE(f.setsQueue) << "frame 5 keeps the queue frame 3 left";
+    ASSERT_EQ(f.accessibility.size(), std::size(requests));
+    for (size_t i = 0; i < std::size(requests); ++i)
+        EXPECT_TRUE(f.accessibility[i].kind == requests[i].kind && f.accessibility[i].id == requests[i].id) << i;
+
+    std::string flood = kHeader;
+    for (size_t i = 0; i <= kMaxAccessibilityRequests; ++i) flood += "5 a11y-focus-next\n";
+    auto bad = ParseRecording(flood, "s.mwrec");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error().ToString(), "s.mwrec: line 258: more accessibility requests in one frame than a replay makes (256)");
+}
+
 TEST(RecordingTest, ASessionCutShortKeepsWhatWasWritten) {
     auto r = ParseRecording(kHeader + "5 touch-down 0 1 2\n7 touch-up 0 1 2\n9 touch-do", "s.mwrec");
     ASSERT_TRUE(r.ok()) << r.error().ToString();
@@ -88,7 +111,12 @@ TEST(RecordingTest, BadFilesNameTheLine) {
         {h + "5 mouse-down 3 1 1\n", "s.mwrec: line 2: '3' is not a mouse button (0 to 2)"},
         {h + "5 key-down shift\n", "s.mwrec: line 2: 'shift' is not a key name"},
         {h + "5 jump\n", "s.mwrec: line 2: unknown line 'jump' (frame-time, screen, clear, touch-down, touch-move, "
-                         "touch-up, touch-cancel, mouse-down, mouse-move, mouse-up, key-down, key-up)"},
+                         "touch-up, touch-cancel, mouse-down, mouse-move, mouse-up, key-down, key-up, a11y-activate, "
+                         "a11y-focus-next, a11y-focus-previous)"},
+        {h + "5 a11y-activate\n", "s.mwrec: line 2: expected: FRAME a11y-activate ID"},
+        {h + "5 a11y-activate 0\n", "s.mwrec: line 2: '0' is not an element id"},
+        {h + "5 a11y-activate \"3\"\n", "s.mwrec: line 2: '3' is not an element id"},
+        {h + "5 a11y-focus-next 2\n", "s.mwrec: line 2: expected: FRAME a11y-focus-next"},
         {h + "0 clear\n", "s.mwrec: line 2: '0' is neither a frame number (1 to 100000000), 'value' nor 'end'"},
         {h + "9 clear\n8 clear\n", "s.mwrec: line 3: frame 8 comes after frame 9"},
         {h + "5 frame-time -1\n", "s.mwrec: line 2: '-1' is not a frame time (0 to 86400 seconds)"},

@@ -13,6 +13,7 @@
 #include "frontends/host/RunScript.h"
 #include "platform/content/FileSource.h"
 #include "platform/input/InputQueue.h"
+#include "platform/services/Accessibility.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttribution.h"
 #include "platform/services/LocalPublisherAnalytics.h"
@@ -220,6 +221,60 @@ TEST(ReplayTest, ADesktopLikeSessionWithVaryingFrameTimesReplaysTheSame) {
     const std::string other = dir.dir() + "/fixed.mwrec";
     std::ofstream(other) << fixedTime;
     EXPECT_NE(Replayed(other), original);
+}
+
+// A screen reader's session: no touch at all, only presses of offered
+// elements and focus moves between frames, as the browser makes them.
+TEST(ReplayTest, ASessionPlayedByAccessiblePressesReplaysTheSame) {
+    test::TempStore dir;
+    dir.Close();
+    const std::string recording = dir.dir() + "/pressed.mwrec";
+    auto offered = [](const std::string& label) -> int {
+        for (const Accessibility::Element& e : Accessibility::Get().elements())
+            if (e.label == label) return e.id;
+        return 0;
+    };
+    int pressed = 0;
+    const std::string original = Traced([&] {
+        GameOptions game;
+        game.contentDir = kContent;
+        game.memoryStore = true;
+        game.traceStore = true;
+        game.recordPath = recording;
+        auto host = GameHost::Start(game);
+        ASSERT_TRUE(host.ok()) << host.error().ToString();
+        for (int i = 0; i < 1500; ++i) {
+            for (const char* label : {"Pick up Wallet", "Light bulb", "Continue"})
+                if (int id = offered(label); id && i % 7 == 0) {
+                    Accessibility::Get().Activate(id);
+                    ++pressed;
+                    break;
+                }
+            if (i % 100 == 50) Accessibility::Get().FocusNext();
+            if (i % 100 == 51) Accessibility::Get().FocusPrevious();
+            (*host)->Step();
+        }
+    });
+    ASSERT_GT(pressed, 5);
+    const std::string file = ReadText(recording);
+    EXPECT_NE(file.find(" a11y-activate "), std::string::npos) << file;
+    EXPECT_NE(file.find(" a11y-focus-next\n"), std::string::npos);
+    EXPECT_EQ(file.find(" touch-down "), std::string::npos) << "no touch was made";
+    EXPECT_NE(original.find("My lucky wallet! Found it!"), std::string::npos) << "the presses played the level on";
+
+    EXPECT_EQ(Replayed(recording), original);
+
+    // Without its presses the same session stands at the first line.
+    std::string unpressed;
+    for (size_t pos = 0; pos < file.size();) {
+        size_t nl = file.find('\n', pos);
+        std::string line = file.substr(pos, nl + 1 - pos);
+        if (line.find(" a11y-") == std::string::npos) unpressed += line;
+        pos = nl + 1;
+    }
+    const std::string other = dir.dir() + "/unpressed.mwrec";
+    std::ofstream(other) << unpressed;
+    EXPECT_EQ(Replayed(other).find("My lucky wallet!"), std::string::npos);
 }
 
 TEST(ReplayTest, AReplayOverChangedContentSaysSo) {

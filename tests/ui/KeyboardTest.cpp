@@ -2,6 +2,8 @@
 // choose the options, Tab moves the focus and Enter presses what it is on.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/services/Accessibility.h"
 #include "story/SaveManager.h"
 #include "tests/ui/ComfortsFixture.h"
@@ -91,6 +93,28 @@ TEST(KeyboardTest, EnterOnTheFocusedHistoryButtonOpensItInsteadOfMovingOn) {
     EXPECT_FALSE(w->isOpen());
     game.Wait(1);
     EXPECT_EQ(game.level()->currentDialogue(), cursor);
+}
+
+// "Continue" is in the Tab order while a line waits, and Enter on it is the tap.
+TEST(KeyboardTest, EnterOnAFocusedContinueMovesTheStoryOn) {
+    ComfortsGame game;
+    ASSERT_TRUE(game.ok());
+    game.Wait(2);  // the first line typed out, waiting
+    const int cursor = game.level()->currentDialogue();
+    Accessibility& a = Accessibility::Get();
+    std::string focused;
+    for (int i = 0; i < 6 && focused != "Continue"; ++i) {
+        game.Key("tab");
+        for (const auto& e : a.elements())
+            if (e.id == a.FocusedId()) focused = e.label;
+    }
+    ASSERT_EQ(focused, "Continue");
+    game.Wait(1);
+    EXPECT_EQ(game.level()->currentDialogue(), cursor) << "focusing presses nothing";
+    game.Key("return");
+    game.Wait(1);
+    EXPECT_EQ(game.level()->currentDialogue(), cursor + 1);
+    EXPECT_EQ(a.FocusedId(), 0) << "the focus went with its element";
 }
 
 }  // namespace

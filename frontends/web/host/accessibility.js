@@ -9,6 +9,11 @@
 // to press the element. Fingers and the mouse on a button still reach the
 // game as touches, so taps and drags (an item out of its slot) work as on
 // the bare canvas.
+//
+// When the focused button goes (a "Continue" once its line moves on), the
+// focus comes back to the next button with the same label, unless the
+// player has put it somewhere else meanwhile: a screen reader stays on
+// "Continue" from line to line.
 const ANNOUNCEMENTS_KEPT = 20;
 
 export class AccessibleLayer {
@@ -17,6 +22,7 @@ export class AccessibleLayer {
     this.pointers = pointers;
     this.toPage = toPage;  // reference layout rectangle → page CSS rectangle
     this.buttons = new Map();  // element id → {node, label, rect}
+    this.refocus = null;       // the label of the focused button that went
     this.live = document.createElement('div');
     this.live.className = 'mw-live';
     this.live.setAttribute('aria-live', 'polite');
@@ -40,9 +46,11 @@ export class AccessibleLayer {
     for (const e of snapshot.elements || []) {
       seen.add(e.id);
       let b = this.buttons.get(e.id);
+      let fresh = false;
       if (!b) {
         b = { node: this.makeButton(e.id), label: null, rect: '' };
         this.buttons.set(e.id, b);
+        fresh = true;
       }
       if (b.label !== e.label) {
         b.node.setAttribute('aria-label', e.label);
@@ -59,12 +67,24 @@ export class AccessibleLayer {
       const want = previous ? previous.nextSibling : this.layer.firstChild;
       if (want !== b.node) this.layer.insertBefore(b.node, want);
       previous = b.node;
+      if (fresh && this.refocus !== null && e.label === this.refocus && this.focusIsFree()) {
+        b.node.focus({ preventScroll: true });
+        this.refocus = null;
+      }
     }
     for (const [id, b] of this.buttons) {
       if (seen.has(id)) continue;
+      if (document.activeElement === b.node) this.refocus = b.label;
       b.node.remove();
       this.buttons.delete(id);
     }
+    if (this.refocus !== null && !this.focusIsFree()) this.refocus = null;
+  }
+
+  // Nothing has the focus (the canvas having it is the player's choice).
+  focusIsFree() {
+    const a = document.activeElement;
+    return !a || a === document.body || a === document.documentElement;
   }
 
   announce(text) {

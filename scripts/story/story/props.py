@@ -198,21 +198,23 @@ def dove(name, position, order=45):
 # ---------------------------------------------------------------------------
 # Tappable scene objects.
 
-def lightbulb(name, position, darkness, glowing, order=50):
+# `label` is what a screen reader says for the object while it takes taps.
+def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb"):
     return obj(name, [comp("BoxCollider2D", size=[1.4, 1.8]), comp("SpriteRenderer", sprite="prop/bulb_on", sortingOrder=order),
                       comp("Lightbulb", lightbulb=".", lightbulbOnSprite="prop/bulb_on", lightbulbOffSprite="prop/bulb_off",
-                           darkness=darkness, itemsVisibleInTheDark=glowing)], position=position)
+                           darkness=darkness, itemsVisibleInTheDark=glowing, accessibleLabel=label)], position=position)
 
 
-def rotten_food(name, position, comment, order=44):
+def rotten_food(name, position, comment, order=44, label="Sandwich"):
     return obj(name, [comp("BoxCollider2D", size=[1.8, 1.2]), comp("Animator", controller="anim/interactable"),
-                      comp("RottenFood", cooldownTimer=1.0, rottenFoodComment=comment)],
+                      comp("RottenFood", cooldownTimer=1.0, rottenFoodComment=comment, accessibleLabel=label)],
                [obj("Look", [sprite_renderer("prop/sandwich", order)])], position=position)
 
 
-def trapped_rat(name, position, cant, meal, order=44):
+def trapped_rat(name, position, cant, meal, order=44, label="Trapped rat"):
     return obj(name, [comp("BoxCollider2D", size=[2.2, 2.0]), comp("Animator", controller="anim/rat"),
-                      comp("TrappedRat", cooldownTimer=0.6, cantFreeRat=cant, boneMeal=meal, foodAnim="./Look/Bowl")],
+                      comp("TrappedRat", cooldownTimer=0.6, cantFreeRat=cant, boneMeal=meal, foodAnim="./Look/Bowl",
+                           accessibleLabel=label)],
                [obj("Look", children=[obj("Rat", [sprite_renderer("prop/rat", order)], position=[0, -0.4]),
                                       obj("Cage", [sprite_renderer("prop/cage", order + 1)]),
                                       obj("Bowl", [sprite_renderer("prop/bowl", order), comp("Animator", controller="anim/interactable")], position=[1.6, -0.7])])],
