@@ -5,9 +5,11 @@
 #include "items/Inventory.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
+#include "platform/input/PointerEventData.h"
 #include "platform/physics/Collider2D.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
+#include "ui/AccessibleButton.h"
 
 namespace mw {
 
@@ -70,6 +72,18 @@ void ItemPickUp::DisableCollider() {
 
 void ItemPickUp::Branch(int _next, const ScriptableLevel* _level) {
     if (Level* l = CurrentLevel()) l->NextAnimationByDrag(_next, _level);
+}
+
+void ItemPickUp::LateUpdate() {
+    Collider2D* c = GetComponent<Collider2D>();
+    Shape2D shape;
+    if (!interactable || !c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) return;
+    Ref<ItemPickUp> self(this);
+    AccessibleButton::OfferAction(*this, 0, "Pick up " + (item ? item->itemName : gameObject().name),
+                                  AccessibleButton::LayoutRectAt({shape.centre.x, shape.centre.y, 0}, 200), [self] {
+                                      if (ItemPickUp* p = self.get(); p && p->interactable)
+                                          p->OnPointerDown(PointerEventData{});
+                                  });
 }
 
 }  // namespace mw

@@ -33,6 +33,8 @@ public:
 
 protected:
     void Awake() override;
+    // Offers the tap to a screen reader while a tap would take the item.
+    void LateUpdate() override;
 
     void DisableCollider();
     // NextAnimationByDrag of the current level.

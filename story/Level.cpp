@@ -204,17 +204,6 @@ void Level::LateUpdate() {
         Image* box = balloon ? balloon->sprBalloon.get() : nullptr;
         AccessibleButton::OfferContinue(*this, box ? box->GetComponent<RectTransform>() : nullptr);
     }
-    for (ItemPickUp* p : gameObject().GetComponentsInChildren<ItemPickUp>()) {
-        Collider2D* c = p->GetComponent<Collider2D>();
-        Shape2D shape;
-        if (!p->interactable || !c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) continue;
-        Ref<ItemPickUp> pickup(p);
-        AccessibleButton::OfferAction(*p, 0, "Pick up " + (p->item ? p->item->itemName : p->gameObject().name),
-                                      AccessibleButton::LayoutRectAt({shape.centre.x, shape.centre.y, 0}, 200), [pickup] {
-                                          if (ItemPickUp* q = pickup.get(); q && q->interactable)
-                                              q->OnPointerDown(PointerEventData{});
-                                      });
-    }
 }
 
 void Level::WaitForInput() {

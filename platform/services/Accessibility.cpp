@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/EngineSystem.h"
+#include "platform/log/Trace.h"
 
 namespace mw {
 
@@ -17,27 +18,7 @@ constexpr size_t kMaxPendingAnnouncements = 256;
 // Requests between two frames; a host that presses more than this is not a player.
 constexpr size_t kMaxRequests = 256;
 
-void AppendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    out += '"';
-}
+void AppendJsonString(std::string& out, const std::string& s) { out += Trace::EscapeJson(s); }
 
 void AppendNumber(std::string& out, float v) {
     if (!std::isfinite(v)) v = 0;
