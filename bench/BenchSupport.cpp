@@ -1,3 +1,4 @@
+#include "platform/services/Accessibility.h"
 #include "bench/BenchSupport.h"
 
 #include "frontends/host/HeadlessRun.h"
@@ -164,6 +165,15 @@ Tape Record(const std::string& scriptPath) {
                     Die(scriptPath + ": line " + std::to_string(s.line) + ": no active object named '" + s.name + "'");
                 r.Drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
+            case RunStep::Kind::Press: {
+                int id = 0;
+                for (const Accessibility::Element& e : Accessibility::Get().elements())
+                    if (e.label == s.name) id = id ? id : e.id;
+                if (!id) Die(scriptPath + ": line " + std::to_string(s.line) + ": nothing offered labelled '" + s.name + "'");
+                Accessibility::Get().Activate(id);
+                r.Frame();
+                break;
+            }
             case RunStep::Kind::Key: {
                 // The queue knows how key names become events.
                 InputQueue encode;

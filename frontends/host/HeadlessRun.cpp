@@ -15,6 +15,7 @@
 #include "platform/physics/Shape2D.h"
 #include "platform/services/EventFile.h"
 #include "platform/services/EventLog.h"
+#include "platform/services/Accessibility.h"
 #include "platform/services/Haptics.h"
 
 namespace mw {
@@ -218,6 +219,22 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
                 }
                 drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
+            case RunStep::Kind::Press: {
+                int id = 0;
+                for (const Accessibility::Element& e : Accessibility::Get().elements())
+                    if (e.label == s.name) {
+                        id = e.id;
+                        break;
+                    }
+                if (id == 0) {
+                    Log::Error("script line " + std::to_string(s.line) + ": nothing offered labelled '" + s.name + "'");
+                    return 1;
+                }
+                // The action runs at the start of the next frame, where a tap would be handled.
+                Accessibility::Get().Activate(id);
+                frame();
+                break;
+            }
             case RunStep::Kind::Key:
                 host.input().KeyDown(s.name);
                 if (!frame()) break;

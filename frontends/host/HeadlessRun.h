@@ -44,7 +44,8 @@ Vec2 ScriptPointToScreen(float x, float y);
 bool ObjectScreenCentre(Scene& scene, const std::string& name, Vec2& screen);
 
 // 0 when the run played to its end; 1 when a step could not be carried out
-// (an object named by a step is not there), with an error line naming it.
+// (an object named by a step is not there, nothing offered has a pressed
+// label), with an error line naming it.
 int RunHeadless(GameHost& host, const HeadlessRunOptions& options);
 
 }  // namespace mw

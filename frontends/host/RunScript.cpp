@@ -90,8 +90,18 @@ Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::st
         } else if (cmd == "key") {
             s.kind = RunStep::Kind::Key;
             if (!(st = args(1, "key K"))) s.name = std::string(w[1]);
+        } else if (cmd == "press") {
+            s.kind = RunStep::Kind::Press;
+            // Labels hold spaces: the rest of the line, as written between its first and last word.
+            if (w.size() < 2) {
+                st = fail("expected: press LABEL");
+            } else {
+                const char* first = w[1].data();
+                const char* last = w.back().data() + w.back().size();
+                s.name = std::string(first, last);
+            }
         } else {
-            st = fail("unknown step '" + std::string(cmd) + "' (wait, tap, tap-object, drag, drag-object, key)");
+            st = fail("unknown step '" + std::string(cmd) + "' (wait, tap, tap-object, drag, drag-object, key, press)");
         }
         if (st) return *st;
         steps.push_back(std::move(s));

@@ -6,6 +6,7 @@
 //   drag X1 Y1 X2 Y2 SECONDS        a finger drawn in a straight line
 //   drag-object NAME X Y SECONDS    from the named object's centre to X Y
 //   key K                           a key pressed and released
+//   press LABEL                     the first offered accessible element so labelled (the rest of the line)
 // '#' starts a comment. A bad line is an error naming the file and line.
 #include <string>
 #include <string_view>
@@ -16,12 +17,12 @@
 namespace mw {
 
 struct RunStep {
-    enum class Kind { Wait, Tap, TapObject, Drag, DragObject, Key };
+    enum class Kind { Wait, Tap, TapObject, Drag, DragObject, Key, Press };
     Kind kind = Kind::Wait;
     int line = 0;
     float seconds = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string name;  // object name or key
+    std::string name;  // object name, key or label
 };
 
 Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::string& file);

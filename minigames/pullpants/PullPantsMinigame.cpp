@@ -8,6 +8,7 @@
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
+#include "ui/AccessibleButton.h"
 
 namespace mw {
 
@@ -32,6 +33,7 @@ void PullPantsMinigame::OnEnable() {
         Log::Warning("PullPantsMinigame " + gameObject().name +
                      ": goalPants is at the trousers' height; the trousers cannot be pulled");
     clickDifference_ = 0;
+    pulling_ = false;
     StartCoroutine(DelayStart());
     if (BoxCollider2D* c = col_.get()) c->SetEnabled(false);
 }
@@ -80,6 +82,52 @@ void PullPantsMinigame::OnPointerUp(const PointerEventData& _data) {
     } else if (r == 1) {
         if (Animator* a = anmtr.get()) a->SetBool("Deactivated", false);
     }
+}
+
+bool PullPantsMinigame::Grabbable() const {
+    const BoxCollider2D* c = col_.get();
+    return c && c->isActiveAndEnabled() && goalPants && mainCamera_;
+}
+
+void PullPantsMinigame::LateUpdate() {
+    if (pulling_ || !Grabbable()) return;
+    Ref<PullPantsMinigame> self(this);
+    AccessibleButton::OfferAction(*this, 0, "Pull the trousers down",
+                                  AccessibleButton::LayoutRectAt(transform().position(), 300), [self] {
+                                      PullPantsMinigame* p = self.get();
+                                      if (p && !p->pulling_ && p->Grabbable()) p->StartCoroutine(p->PlayPull());
+                                  });
+}
+
+Routine PullPantsMinigame::PlayPull() {
+    pulling_ = true;
+    Camera* cam = mainCamera_.get();
+    GameObject* goal = goalPants.get();
+    if (!cam || !goal) {
+        pulling_ = false;
+        co_return;
+    }
+    // Grabbed at the reference point, so the pointer's height is the trousers'.
+    const Vec3 from = cam->WorldToScreenPoint(transform().position());
+    Vec3 to = from;
+    to.y = cam->WorldToScreenPoint(goal->transform().position()).y;
+    PointerEventData data;
+    data.pointerId = 0;
+    data.isTouch = true;
+    data.position = data.pressPosition = from.xy();
+    data.pointerPress = Ref<GameObject>(&gameObject());
+    OnPointerDown(data);
+    for (int i = 1; i <= kPullFrames; ++i) {
+        co_await WaitFrame{};
+        const Vec2 next = (from + (to - from) * (static_cast<float>(i) / kPullFrames)).xy();
+        data.delta = next - data.position;
+        data.position = next;
+        OnDrag(data);
+    }
+    co_await WaitFrame{};
+    data.delta = {};
+    OnPointerUp(data);
+    pulling_ = false;
 }
 
 void PullPantsMinigame::CompleteMinigame() {

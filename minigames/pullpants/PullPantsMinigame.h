@@ -3,6 +3,8 @@
 // they follow the finger between their start height and the win line,
 // squashing and widening; letting go at or below the win line resumes the
 // waiting level. Sits on the trousers' own object, with a BoxCollider2D.
+// Offered to screen readers ("Pull the trousers down") while they can be
+// grabbed: a press plays the whole pull through the pointer handlers.
 //
 //   {"type": "PullPantsMinigame", "goalPants": "Goal", "percentageToWin": 0.3,
 //    "anmtr": "."}
@@ -20,6 +22,7 @@ class PullPantsMinigame : public Component {
 public:
     static constexpr float kGrabDelay = 0.6f;  // seconds before the trousers take a press
     static constexpr float kMaxWiden = 0.3f;   // extra width when fully pulled down
+    static constexpr int kPullFrames = 30;     // how long a pressed pull drags
 
     Ref<GameObject> goalPants;    // where the trousers' reference point ends fully pulled down
     float percentageToWin = 0.3f; // win line: 0 the goal, 1 the start
@@ -35,19 +38,25 @@ public:
     float difference() const { return difference_; }
     float clickDifference() const { return clickDifference_; }
 
+    // A finger on the trousers drawn down to the goal and let go there.
+    Routine PlayPull();
+
 protected:
     void OnEnable() override;
     void OnPointerDown(const PointerEventData& _data) override;
     void OnDrag(const PointerEventData& _data) override;
     void OnPointerUp(const PointerEventData& _data) override;
+    void LateUpdate() override;
 
 private:
     float PointerHeight(const PointerEventData& _data) const;
+    bool Grabbable() const;
 
     Ref<BoxCollider2D> col_;
     Ref<Camera> mainCamera_;
     float difference_ = 0;
     float clickDifference_ = 0;
+    bool pulling_ = false;  // a pressed pull is under way
 };
 
 }  // namespace mw

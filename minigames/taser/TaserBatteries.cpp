@@ -1,7 +1,10 @@
 #include "minigames/taser/TaserBatteries.h"
 
 #include "minigames/taser/TaserMinigame.h"
+#include "platform/camera/Camera.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "ui/AccessibleButton.h"
 #include "ui/Helper.h"
 
 namespace mw {
@@ -20,6 +23,12 @@ void TaserBatteries::Awake() {
     // Without a slot the piece can never go in, and the level would wait for ever.
     if (!target) Log::Warning("TaserBatteries " + gameObject().name + ": no target slot; the piece always returns");
     if (!myMinigame) Log::Warning("TaserBatteries " + gameObject().name + ": no myMinigame; placing it counts nowhere");
+}
+
+// A pressed drag ends with the object's routines.
+void TaserBatteries::OnEnable() {
+    Draggable::OnEnable();
+    placing_ = false;
 }
 
 void TaserBatteries::FixedUpdate() {
@@ -53,8 +62,7 @@ void TaserBatteries::TouchUp(const Gesture& _gesture) {
     isSelected = false;
     if (!PickedMe(_gesture)) return;
     GameObject* slot = target.get();
-    const bool near =
-        slot && (transform().position().xy() - slot->transform().position().xy()).Length() < neededDistance;
+    const bool near = Near();
     Unsubscribe();
     if (!near || (imLid && !(myMinigame && myMinigame->canUseLid))) {
         ReturnToOriginalPlace();
@@ -63,6 +71,52 @@ void TaserBatteries::TouchUp(const Gesture& _gesture) {
     targetPos = slot->transform().position();
     if (TaserMinigame* m = myMinigame.get()) m->CompleteCondition();
     MoveToTarget();
+}
+
+bool TaserBatteries::Near() const {
+    GameObject* slot = target.get();
+    return slot && (transform().position().xy() - slot->transform().position().xy()).Length() < neededDistance;
+}
+
+std::string TaserBatteries::AccessibleLabel() const {
+    if (imLid) return "Put on the lid";
+    if (const TaserMinigame* m = myMinigame.get())
+        for (size_t i = 0; i < m->batteries.size(); ++i)
+            if (m->batteries[i].get() == this) return "Put in battery " + std::to_string(i + 1);
+    return "Put in " + gameObject().name;
+}
+
+// The lid is offered before it may go on too: a finger may try it early and see it glide back.
+void TaserBatteries::LateUpdate() {
+    if (!isSubscribed || isReturning || placing_ || !Camera::main()) return;
+    const Collider2D* c = GetComponent<Collider2D>();
+    if (!c || !c->isActiveAndEnabled()) return;
+    Ref<TaserBatteries> self(this);
+    AccessibleButton::OfferAction(*this, 0, AccessibleLabel(), AccessibleButton::LayoutRectAt(transform().position(), 200),
+                                  [self] {
+                                      TaserBatteries* p = self.get();
+                                      if (p && p->isSubscribed && !p->isReturning && !p->placing_)
+                                          p->StartCoroutine(p->PlayPlace());
+                                  });
+}
+
+Routine TaserBatteries::PlayPlace() {
+    placing_ = true;
+    Gesture finger;
+    finger.fingerIndex = 0;
+    finger.pickedObject = Ref<GameObject>(&gameObject());
+    if (Camera* cam = Camera::main()) finger.position = finger.startPosition = cam->WorldToScreenPoint(transform().position()).xy();
+    TouchStart(finger);
+    for (int frame = 0; frame < kPlaceFrames && isSubscribed && !Near(); ++frame) {
+        Camera* cam = Camera::main();
+        GameObject* slot = target.get();
+        if (!cam || !slot) break;
+        finger.position = cam->WorldToScreenPoint(slot->transform().position() - offset).xy();
+        TouchDown(finger);
+        co_await WaitFrame{};
+    }
+    if (isSubscribed) TouchUp(finger);
+    placing_ = false;
 }
 
 void TaserBatteries::ReturnToOriginalPlace() {

@@ -8,6 +8,10 @@
 //    "myMinigame": "..", "target": "Slots/Battery1", "neededDistance": 0.5}
 //
 // The object needs a 2D collider (the touch must begin on it) and a body.
+// Offered to screen readers while it can be dragged ("Put in battery 1",
+// "Put on the lid"): a press is a touch on the piece drawn to its slot.
+#include <string>
+
 #include "items/Draggable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -20,6 +24,7 @@ class TaserBatteries : public Draggable {
     MW_COMPONENT(TaserBatteries, Draggable)
 public:
     static constexpr float kGlideTime = 0.1f;
+    static constexpr int kPlaceFrames = 120;  // a pressed drag lets go by then, near or not
 
     Ref<TaserMinigame> myMinigame;
     bool imLid = false;
@@ -39,13 +44,21 @@ public:
     void MoveToTarget();
     Routine IEReturnToOriginalPlace();
     Routine IEMoveToTarget();
+    // A touch on the piece, held over its slot until the piece is near, then lifted.
+    Routine PlayPlace();
+    std::string AccessibleLabel() const;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
 private:
     bool PickedMe(const Gesture& _gesture) const;
+    bool Near() const;
+
+    bool placing_ = false;  // a pressed drag is under way
 };
 
 }  // namespace mw

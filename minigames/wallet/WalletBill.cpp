@@ -4,6 +4,8 @@
 #include "minigames/wallet/WalletMinigame.h"
 #include "platform/animation/Animator.h"
 #include "story/Level.h"
+#include "platform/camera/Camera.h"
+#include "ui/AccessibleButton.h"
 #include "ui/Helper.h"
 #include "ui/Tutorial.h"
 #include "ui/UIManager.h"
@@ -26,6 +28,12 @@ constexpr size_t kBillHint = 1;
 
 void WalletBill::Awake() {
     if (Animator* a = GetComponent<Animator>()) a->SetBool("isShown", true);
+}
+
+// A pressed drag ends with the object's routines.
+void WalletBill::OnEnable() {
+    Draggable::OnEnable();
+    pulling_ = false;
 }
 
 void WalletBill::FixedUpdate() {
@@ -86,6 +94,37 @@ void WalletBill::TouchUp(const Gesture&) {
     canMove_ = false;
     Unsubscribe();
     ReturnBillToWallet();
+}
+
+void WalletBill::LateUpdate() {
+    if (!isSubscribed || pulling_ || !Camera::main()) return;
+    Ref<WalletBill> self(this);
+    AccessibleButton::OfferAction(*this, 0, "Pull out a bill", AccessibleButton::LayoutRectAt(transform().position(), 300),
+                                  [self] {
+                                      WalletBill* b = self.get();
+                                      if (b && b->isSubscribed && !b->pulling_) b->StartCoroutine(b->PlayPull());
+                                  });
+}
+
+Routine WalletBill::PlayPull() {
+    pulling_ = true;
+    Gesture finger;
+    finger.fingerIndex = 0;
+    TouchStart(finger);
+    for (int frame = 0; frame < kPullFrames && isSubscribed; ++frame) {
+        Camera* cam = Camera::main();
+        if (!cam) break;
+        // The top of the bill's way: the finger goes no higher than the bill may.
+        Vec3 top = transform().localPosition;
+        top.y = limitsY.y;
+        if (Transform* parent = transform().parent()) top = parent->TransformPoint(top);
+        finger.position = cam->WorldToScreenPoint(top).xy();
+        TouchDown(finger);
+        co_await WaitFrame{};
+    }
+    // Taken bills hear no more of the touch, as with a finger.
+    if (isSubscribed) TouchUp(finger);
+    pulling_ = false;
 }
 
 void WalletBill::CompleteBill() { gameObject().SetActive(false); }

@@ -12,7 +12,8 @@
 // (the glide back, the sideways lock): the template places the parent so
 // that the two agree. The object carries an animation controller with the
 // bool "isShown" (false plays the hide animation, whose end may call
-// CompleteBill) and a body.
+// CompleteBill) and a body. The current bill is offered to screen readers
+// ("Pull out a bill"): a press is a touch that draws it up until it is taken.
 #include "items/Draggable.h"
 #include "platform/engine/Routine.h"
 
@@ -24,6 +25,7 @@ class WalletBill : public Draggable {
     MW_COMPONENT(WalletBill, Draggable)
 public:
     static constexpr float kGlideTime = 0.1f;
+    static constexpr int kPullFrames = 120;  // a pressed pull lets go by then, taken or not
 
     Ref<WalletMinigame> myMinigame;
     float completeOffset = 0;
@@ -42,18 +44,23 @@ public:
     void CompleteBill();
     void ReturnBillToWallet();
     Routine IEReturnBillToWallet();
+    // A touch held above the take line until the bill is taken.
+    Routine PlayPull();
 
     bool canMove() const { return canMove_; }
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void Take();
 
     bool canMove_ = false;  // a touch that this bill saw begin is in progress
+    bool pulling_ = false;  // a pressed pull is under way
 };
 
 }  // namespace mw

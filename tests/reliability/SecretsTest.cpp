@@ -13,6 +13,8 @@
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
 #include "frontends/host/RunScript.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/LocalAttribution.h"
 #include "platform/services/ServicesConfig.h"
 
 namespace mw {
@@ -36,6 +38,10 @@ TEST(SecretsTest, AWholeRunNeverShowsTheAppToken) {
     const std::string events = dir + "/events.jsonl", trace = dir + "/trace.jsonl", store = dir + "/progress.sqlite";
 
     int status = -1;
+    // Our own attribution: the process's own starts only once, and an earlier
+    // test in the same process may have started it already.
+    LocalAttribution attribution;
+    Attribution::Set(&attribution);
     {
         std::FILE* out = std::fopen(trace.c_str(), "w");
         ASSERT_TRUE(out);
@@ -58,6 +64,7 @@ TEST(SecretsTest, AWholeRunNeverShowsTheAppToken) {
         std::fclose(out);
     }
     ServicesConfig::ResetCurrent();
+    Attribution::Set(nullptr);
     EXPECT_EQ(status, 0);
 
     const std::string traced = ReadBytes(trace);
