@@ -1,10 +1,11 @@
 #include "platform/services/AnalyticsEvent.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include "platform/services/ShortestNumber.h"
 
 namespace mw {
 namespace {
@@ -38,9 +39,7 @@ void AppendNumber(std::string& out, double d) {
         out += "null";
         return;
     }
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, r.ptr);
+    out += ShortestNumber(d);
 }
 
 void AppendValue(std::string& out, const EventValue& value) {
