@@ -32,7 +32,7 @@ bool KeyboardControls::ChooseOption(int index) {
 
 void KeyboardControls::BeginFrame() {
     Accessibility& a11y = Accessibility::Get();
-    if (Input::GetKeyDown("tab")) a11y.FocusNext();
+    if (Input::GetKeyDown("tab")) Input::GetKey("shift") ? a11y.FocusPrevious() : a11y.FocusNext();
     if (ConfirmDown() && a11y.FocusedId() != 0) a11y.ActivateFocused();
     if (StoryPause::Held()) return;  // an open overlay takes its own keys
     if (Input::GetKeyDown("1")) ChooseOption(0);

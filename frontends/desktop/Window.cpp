@@ -21,12 +21,16 @@ std::string KeyNameOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
     if (k >= SDLK_F1 && k <= SDLK_F12) return "f" + std::to_string(1 + (k - SDLK_F1));
+    // The keypad's digits choose options and enter door codes like the top row.
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return std::string(1, static_cast<char>('1' + (k - SDLK_KP_1)));
+    if (k == SDLK_KP_0) return "0";
     switch (k) {
         case SDLK_SPACE: return "space";
         case SDLK_ESCAPE: return "escape";
         case SDLK_RETURN: case SDLK_KP_ENTER: return "return";
         case SDLK_BACKSPACE: return "backspace";
         case SDLK_TAB: return "tab";
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
         case SDLK_DELETE: return "delete";
         case SDLK_UP: return "up";
         case SDLK_DOWN: return "down";

@@ -109,7 +109,7 @@ TEST(RecordingTest, BadFilesNameTheLine) {
         {h + "\n5 touch-down 0 1\n", "s.mwrec: line 3: expected: FRAME touch-down ... X Y"},
         {h + "5 touch-down 0 1 nan\n", "s.mwrec: line 2: '1 nan' is not a screen position"},
         {h + "5 mouse-down 3 1 1\n", "s.mwrec: line 2: '3' is not a mouse button (0 to 2)"},
-        {h + "5 key-down shift\n", "s.mwrec: line 2: 'shift' is not a key name"},
+        {h + "5 key-down hyper\n", "s.mwrec: line 2: 'hyper' is not a key name"},
         {h + "5 jump\n", "s.mwrec: line 2: unknown line 'jump' (frame-time, screen, clear, touch-down, touch-move, "
                          "touch-up, touch-cancel, mouse-down, mouse-move, mouse-up, key-down, key-up, a11y-activate, "
                          "a11y-focus-next, a11y-focus-previous)"},

@@ -65,6 +65,14 @@ TEST(KeyboardTest, TabFocusesTheOfferedElementsAndEnterPressesTheFocusedOne) {
             if (e.id == a.FocusedId()) focused = e.label;
     }
     ASSERT_EQ(focused, "Walk away");
+    // Shift+Tab goes back one and Tab returns.
+    const int walkAway = a.FocusedId();
+    game.host().input().KeyDown("shift");
+    game.Key("tab");
+    EXPECT_NE(a.FocusedId(), walkAway);
+    game.host().input().KeyUp("shift");
+    game.Key("tab");
+    ASSERT_EQ(a.FocusedId(), walkAway);
     game.Key("return");
     game.Frames(1);
     EXPECT_FALSE(OptionsShown(game));

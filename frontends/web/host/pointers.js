@@ -20,6 +20,7 @@ export function keyName(e) {
     case 'Enter': return 'return';
     case 'Backspace': return 'backspace';
     case 'Tab': return 'tab';
+    case 'Shift': return 'shift';
     case 'Delete': case 'Del': return 'delete';
     case 'ArrowUp': case 'Up': return 'up';
     case 'ArrowDown': case 'Down': return 'down';
