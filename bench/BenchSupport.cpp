@@ -166,9 +166,7 @@ Tape Record(const std::string& scriptPath) {
                 r.Drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
             case RunStep::Kind::Press: {
-                int id = 0;
-                for (const Accessibility::Element& e : Accessibility::Get().elements())
-                    if (e.label == s.name) id = id ? id : e.id;
+                const int id = Accessibility::Get().FindByLabel(s.name);
                 if (!id) Die(scriptPath + ": line " + std::to_string(s.line) + ": nothing offered labelled '" + s.name + "'");
                 Accessibility::Get().Activate(id);
                 r.Frame();

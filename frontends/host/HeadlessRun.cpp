@@ -220,12 +220,7 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
                 drag(at, ScriptPointToScreen(s.x2, s.y2), s.seconds);
                 break;
             case RunStep::Kind::Press: {
-                int id = 0;
-                for (const Accessibility::Element& e : Accessibility::Get().elements())
-                    if (e.label == s.name) {
-                        id = e.id;
-                        break;
-                    }
+                const int id = Accessibility::Get().FindByLabel(s.name);
                 if (id == 0) {
                     Log::Error("script line " + std::to_string(s.line) + ": nothing offered labelled '" + s.name + "'");
                     return 1;

@@ -157,6 +157,12 @@ void Accessibility::FocusPrevious() {
 
 int Accessibility::FocusedId() const { return focusedId_; }
 
+int Accessibility::FindByLabel(std::string_view label) const {
+    for (const Element& e : elements_)
+        if (e.label == label) return e.id;
+    return 0;
+}
+
 bool Accessibility::ActivateFocused() { return focusedId_ != 0 && Activate(focusedId_); }
 
 void Accessibility::BeginFrame() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mw {
@@ -45,6 +46,8 @@ public:
     std::string TakeSnapshotJson();
     // Queues the element's action for the next frame; false when no such element.
     bool Activate(int id);
+    // The first element offered with exactly this label; 0 when none is.
+    int FindByLabel(std::string_view label) const;
 
     // Keyboard focus moves through the same elements, in snapshot order.
     // Both wrap around; with no elements the focus stays empty.

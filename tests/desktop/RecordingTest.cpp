@@ -19,12 +19,7 @@
 #include "frontends/host/HeadlessRun.h"
 #include "frontends/host/Replay.h"
 #include "platform/content/FileSource.h"
-#include "platform/services/LocalAnalyticsService.h"
-#include "platform/services/LocalAttribution.h"
-#include "platform/services/LocalPublisherAnalytics.h"
-#include "platform/services/LocalReviewService.h"
-#include "platform/services/MemoryEventLog.h"
-#include "platform/services/ServicesConfig.h"
+#include "tests/support/FreshServices.h"
 #include "tests/support/TempStore.h"
 #include "ui/DialogueBoxUI.h"
 
@@ -77,44 +72,7 @@ private:
     std::string display_;
 };
 
-// Each game gets the outside services fresh, as each process would.
-struct FreshServices {
-    LocalPublisherAnalytics publisher;
-    LocalAnalyticsService analytics;
-    LocalAttribution attribution;
-    LocalReviewService review;
-    FreshServices() {
-        ServicesConfig::ResetCurrent();
-        PublisherAnalytics::Set(&publisher);
-        AnalyticsService::Set(&analytics);
-        Attribution::Set(&attribution);
-        ReviewService::Set(&review);
-    }
-    ~FreshServices() {
-        PublisherAnalytics::Set(nullptr);
-        AnalyticsService::Set(nullptr);
-        Attribution::Set(nullptr);
-        ReviewService::Set(nullptr);
-        ServicesConfig::ResetCurrent();
-    }
-};
-
-std::string Traced(const std::function<void()>& body) {
-    std::FILE* out = std::tmpfile();
-    MemoryEventLog events;
-    {
-        FreshServices services;
-        RunTracer tracer(out, events);
-        body();
-    }
-    std::rewind(out);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-    std::fclose(out);
-    return text;
-}
+using test::Traced;
 
 void Click(int x, int y) {
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {

@@ -14,12 +14,7 @@
 #include "platform/content/FileSource.h"
 #include "platform/input/InputQueue.h"
 #include "platform/services/Accessibility.h"
-#include "platform/services/LocalAnalyticsService.h"
-#include "platform/services/LocalAttribution.h"
-#include "platform/services/LocalPublisherAnalytics.h"
-#include "platform/services/LocalReviewService.h"
-#include "platform/services/MemoryEventLog.h"
-#include "platform/services/ServicesConfig.h"
+#include "tests/support/FreshServices.h"
 #include "tests/support/TempStore.h"
 
 namespace mw {
@@ -53,46 +48,7 @@ drag 540 1800 540 600 0.25
 wait 2
 )";
 
-// The outside services start once a process; each game here gets its own,
-// as each `meanwhile run` would.
-struct FreshServices {
-    LocalPublisherAnalytics publisher;
-    LocalAnalyticsService analytics;
-    LocalAttribution attribution;
-    LocalReviewService review;
-    FreshServices() {
-        ServicesConfig::ResetCurrent();
-        PublisherAnalytics::Set(&publisher);
-        AnalyticsService::Set(&analytics);
-        Attribution::Set(&attribution);
-        ReviewService::Set(&review);
-    }
-    ~FreshServices() {
-        PublisherAnalytics::Set(nullptr);
-        AnalyticsService::Set(nullptr);
-        Attribution::Set(nullptr);
-        ReviewService::Set(nullptr);
-        ServicesConfig::ResetCurrent();
-    }
-};
-
-// Everything `body` traces, as text.
-std::string Traced(const std::function<void()>& body) {
-    std::FILE* out = std::tmpfile();
-    MemoryEventLog events;
-    {
-        FreshServices services;
-        RunTracer tracer(out, events);
-        body();
-    }
-    std::rewind(out);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-    std::fclose(out);
-    return text;
-}
+using test::Traced;
 
 std::string ReadText(const std::string& path) {
     DiskFiles disk;
@@ -229,11 +185,7 @@ TEST(ReplayTest, ASessionPlayedByAccessiblePressesReplaysTheSame) {
     test::TempStore dir;
     dir.Close();
     const std::string recording = dir.dir() + "/pressed.mwrec";
-    auto offered = [](const std::string& label) -> int {
-        for (const Accessibility::Element& e : Accessibility::Get().elements())
-            if (e.label == label) return e.id;
-        return 0;
-    };
+    auto offered = [](const std::string& label) { return Accessibility::Get().FindByLabel(label); };
     int pressed = 0;
     const std::string original = Traced([&] {
         GameOptions game;
