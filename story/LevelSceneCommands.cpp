@@ -120,22 +120,65 @@ void Level::CameraShake(float _duration) { CameraShake(_duration, 1.0f); }
 
 void Level::CameraShake(float _duration, float _magnitude) { StartCoroutine(Shake(_duration, _magnitude)); }
 
+namespace {
+
+// Shakes may overlap, and a level may go while one runs: the camera goes
+// back to where the first of them found it once the last one ends, however
+// it ends (stopped routines destroy their frames, so the hold runs then too).
+struct ShakeRest {
+    Ref<GameObject> camera;
+    Vec3 origin;
+    int running = 0;
+    bool moved = false;
+};
+ShakeRest g_shakeRest;
+
+class ShakeHold {
+public:
+    explicit ShakeHold(GameObject& camera) {
+        ShakeRest& r = g_shakeRest;
+        if (r.running == 0 || r.camera.get() != &camera) {
+            r.camera = &camera;
+            r.origin = camera.transform().localPosition;
+            r.running = 0;
+            r.moved = false;
+        }
+        r.running += 1;
+    }
+    ~ShakeHold() {
+        ShakeRest& r = g_shakeRest;
+        if (--r.running > 0) return;
+        if (GameObject* cam = r.camera.get(); cam && r.moved) cam->transform().localPosition = r.origin;
+        r.moved = false;
+    }
+    ShakeHold(const ShakeHold&) = delete;
+    ShakeHold& operator=(const ShakeHold&) = delete;
+
+    static Vec3 origin() { return g_shakeRest.origin; }
+    static void Moved() { g_shakeRest.moved = true; }
+};
+
+}  // namespace
+
 Routine Level::Shake(float _duration, float _magnitude) {
     Camera* cam = Camera::main();
     if (!cam) co_return;
     Ref<GameObject> camera(&cam->gameObject());
-    const Vec3 origin = camera->transform().localPosition;
+    ShakeHold hold(*camera);
+    const Vec3 origin = ShakeHold::origin();
     // Reduced motion keeps the draws and the timing, so the story plays the same.
     const bool still = ComfortSettings::ReducedMotion();
     float elapsed = 0;
     while (elapsed < _duration) {
         if (!camera) co_return;
         float r = Random::Range(-0.5f, 0.5f);
-        if (!still) camera->transform().localPosition = {origin.x + r * _magnitude, origin.y, origin.z};
+        if (!still) {
+            camera->transform().localPosition = {origin.x + r * _magnitude, origin.y, origin.z};
+            ShakeHold::Moved();
+        }
         elapsed += Time::deltaTime();
         co_await WaitFrame{};
     }
-    if (camera && !still) camera->transform().localPosition = origin;
 }
 
 void Level::ActivateTutorial(int _tutorialStep) {

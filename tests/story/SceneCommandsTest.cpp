@@ -83,5 +83,44 @@ TEST(SceneCommandsTest, TimelineEventsReachTheirTargetsWithTheValuesTheyRead) {
     EXPECT_EQ(cam->transform().localPosition, origin);  // back exactly where it was
 }
 
+// Each shake alone would put back where it found the camera; a shake that
+// starts during another finds it shifted, so the last to end puts back the
+// first one's origin, also when the level goes in the middle of a shake.
+TEST(SceneCommandsTest, OverlappingShakesAndALevelGoneMidShakeLeaveTheCameraWhereItWas) {
+    test::TempStore temp;
+    MemoryFiles files;
+    files.Add("content/records.json", kRecords);
+    files.Add("content/level.json", kLevel);
+    auto content = Content::Load(files, "content");
+    ASSERT_TRUE(content.ok()) << content.error().ToString();
+    Engine engine(EngineConfig{.frameTime = 0.05f});
+    GameObject* camera = engine.scene().CreateObject("Main");
+    camera->AddComponent<Camera>()->isMain = true;
+    camera->transform().localPosition = {3, 4, -10};
+    const Vec3 origin = camera->transform().localPosition;
+
+    for (bool destroyMidway : {false, true}) {
+        SCOPED_TRACE(destroyMidway ? "the level destroyed during the second shake" : "both shakes run out");
+        GameObject* root = Instantiate(*(*content)->FindTemplate("lvl"));
+        ASSERT_TRUE(root);
+        root->Find("Cam")->SetActive(false);  // the scene's camera is the main one
+        root->GetComponent<Animator>()->speed = 0;  // only the shakes started here run
+        Level* level = root->GetComponent<Level>();
+        level->CameraShake(0.3f, 2.0f);
+        engine.RunSeconds(0.1f);
+        level->CameraShake(0.5f, 2.0f);  // starts while the first one has the camera off its place
+        engine.RunSeconds(0.1f);
+        if (destroyMidway) {
+            engine.scene().Destroy(root);
+            engine.RunSeconds(0.1f);
+        } else {
+            engine.RunSeconds(0.6f);
+        }
+        EXPECT_EQ(camera->transform().localPosition, origin);
+        if (!destroyMidway) engine.scene().Destroy(root);
+        engine.RunSeconds(0.1f);
+    }
+}
+
 }  // namespace
 }  // namespace mw
