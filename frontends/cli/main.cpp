@@ -2,7 +2,7 @@
 //   meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S] [--record FILE]
 //   meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]
 //   meanwhile lint, schema, explore, report (frontends/tools/ToolCommands.h)
-//   meanwhile play, meanwhile snapshot (desktop builds: frontends/desktop/Commands.h)
+//   meanwhile play, meanwhile snapshot (desktop builds: frontends/desktop/Commands.h), meanwhile look (LookCommand.h)
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "platform/services/EventFile.h"
 #ifdef MW_HAVE_DESKTOP
 #include "frontends/desktop/Commands.h"
+#include "frontends/desktop/LookCommand.h"
 #endif
 
 namespace {
@@ -36,6 +37,7 @@ constexpr const char* kUsage =
 #ifdef MW_HAVE_DESKTOP
     "       meanwhile play [--content DIR] [--store FILE] [--record FILE]\n"
     "       meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
+    "       meanwhile look [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--shots DIR] [--screen WxH]\n"
 #endif
     ;
 
@@ -186,6 +188,7 @@ int main(int argc, char** argv) {
 #ifdef MW_HAVE_DESKTOP
     if (command == "play") return mw::desktop::PlayCommand(argc, argv);
     if (command == "snapshot") return mw::desktop::SnapshotCommand(argc, argv);
+    if (command == "look") return mw::desktop::LookCommand(argc, argv);
 #endif
     if (command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);

@@ -91,12 +91,16 @@ void Painter::DropTextures() {
     lines_.clear();
 }
 
-void Painter::Draw(const DrawList& list, const SDL_Rect& viewport) {
+void Painter::Draw(const DrawList& list, const SDL_Rect& viewport) { Draw(list, viewport, viewport); }
+
+void Painter::Draw(const DrawList& list, const SDL_Rect& viewport, const SDL_Rect& clipTo) {
     ++frame_;
-    SDL_RenderSetClipRect(renderer_, &viewport);
+    SDL_Rect clip{};
+    if (!SDL_IntersectRect(&viewport, &clipTo, &clip)) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_Color bg = ToSdl(list.clearColor);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_RenderFillRect(renderer_, &clip);
     if (list.screenWidth > 0 && list.screenHeight > 0) {
         // Screen pixels (y up) onto the viewport (y down).
         const Affine2 toTarget{static_cast<float>(viewport.w) / static_cast<float>(list.screenWidth), 0, 0,

@@ -37,6 +37,8 @@ public:
     // Draws the list's whole screen over `viewport` (target pixels, y down),
     // starting from the list's background colour; nothing lands outside it.
     void Draw(const DrawList& list, const SDL_Rect& viewport);
+    // The same, changing only the pixels inside `clip` (target pixels).
+    void Draw(const DrawList& list, const SDL_Rect& viewport, const SDL_Rect& clip);
 
     // Textures die with a lost render device; they are made again as needed.
     void DropTextures();

@@ -86,7 +86,8 @@ public:
 private:
     std::unique_ptr<ExploreGame> NewGame();
     void Retire();
-    Rest RunToRest(ExploreGame& g);
+    Rest RunToRest(ExploreGame& g, const std::vector<std::string>& path);
+    void Look(ExploreGame& g, const char* kind, std::string what, const std::vector<std::string>& path);
     bool CheckEnding(ExploreGame& g, Ending& out);
     // `history` replays the path (tries that changed nothing included); `shown` is what the report names.
     int Visit(Rest rest, std::vector<std::string> history, std::vector<std::string> shown);
@@ -119,6 +120,9 @@ private:
     StoreValues onward_;
     bool hasOnward_ = false;
     double firstSeconds_ = 0;
+    // The live game's moments already shown to onMoment.
+    std::pair<const ScriptableLevel*, int> lastLine_{nullptr, -1};
+    bool loadLooked_ = false;
 };
 
 std::unique_ptr<ExploreGame> LevelExplorer::NewGame() {
@@ -126,6 +130,8 @@ std::unique_ptr<ExploreGame> LevelExplorer::NewGame() {
     report_.paths += 1;
     auto g = std::make_unique<ExploreGame>(content_, start_, options_.seed);
     liveLogged_ = 0;
+    lastLine_ = {nullptr, -1};
+    loadLooked_ = false;
     return g;
 }
 
@@ -222,8 +228,18 @@ bool LevelExplorer::CheckEnding(ExploreGame& g, Ending& out) {
     return false;
 }
 
-Rest LevelExplorer::RunToRest(ExploreGame& g) {
+void LevelExplorer::Look(ExploreGame& g, const char* kind, std::string what, const std::vector<std::string>& path) {
+    if (!options_.onMoment) return;
+    Moment m;
+    m.kind = kind;
+    m.what = std::move(what);
+    m.path = &path;
+    options_.onMoment(g, m);
+}
+
+Rest LevelExplorer::RunToRest(ExploreGame& g, const std::vector<std::string>& path) {
     Rest rest;
+
     const double t0 = g.time();
     double quietSince = -1;
     std::string lastKey;
@@ -237,9 +253,14 @@ Rest LevelExplorer::RunToRest(ExploreGame& g) {
         }
         if (CheckEnding(g, rest.ending)) {
             rest.type = Rest::Type::Ending;
+            if (rest.ending.kind == "won" || rest.ending.kind == "lost") Look(g, "ending", rest.ending.kind, path);
             return rest;
         }
         Level* l = g.level();
+        if (l && !loadLooked_) {
+            loadLooked_ = true;
+            Look(g, "load", l->gameObject().name, path);
+        }
         if (!l) {
             if (g.time() - t0 > options_.stallSeconds) {
                 rest.why = "no level was loaded";
@@ -255,6 +276,13 @@ Rest LevelExplorer::RunToRest(ExploreGame& g) {
         if (held && !l->paused) {
             // A wait for a tap: tap where nothing else takes it. A typing
             // line is progress (an event wait lets it finish before going on).
+            if (!typing && options_.onMoment) {
+                const std::pair<const ScriptableLevel*, int> line{l->currentScriptableLevel, l->currentDialogue()};
+                if (line != lastLine_) {
+                    lastLine_ = line;
+                    Look(g, "line", "", path);
+                }
+            }
             if (!typing && ++taps > kMaxTapsWithoutProgress) {
                 rest.why = "the level waits for a tap, and taps do not move it on";
                 return rest;
@@ -278,6 +306,18 @@ Rest LevelExplorer::RunToRest(ExploreGame& g) {
         }
         const double quiet = g.time() - quietSince;
         if (!actions.empty() && quiet >= options_.settleSeconds) {
+            if (options_.onMoment) {
+                std::string offered;
+                for (const Action& a : actions) offered += (offered.empty() ? "" : ", ") + a.label;
+                Look(g, "wait", offered, path);
+                actions = FindActions(g);
+                key = StateKey(g, actions);
+                if (actions.empty()) {
+                    quietSince = -1;
+                    g.Frame();
+                    continue;
+                }
+            }
             rest.type = Rest::Type::Wait;
             rest.actions = std::move(actions);
             rest.key = std::move(key);
@@ -294,14 +334,16 @@ Rest LevelExplorer::RunToRest(ExploreGame& g) {
 
 bool LevelExplorer::Replay(const std::vector<std::string>& history, Rest& rest) {
     live_ = NewGame();
-    rest = RunToRest(*live_);
+    std::vector<std::string> done;
+    rest = RunToRest(*live_, done);
     for (size_t i = 0; i < history.size(); ++i) {
         const Action* a = nullptr;
         for (const Action& x : rest.actions)
             if (x.label == history[i]) a = &x;
         std::string why;
         if (rest.type != Rest::Type::Wait || !a || !Perform(*live_, *a, why)) return false;
-        rest = RunToRest(*live_);
+        done.push_back(history[i]);
+        rest = RunToRest(*live_, done);
     }
     return true;
 }
@@ -401,7 +443,7 @@ int LevelExplorer::Visit(Rest rest, std::vector<std::string> history, std::vecto
             liveHere = false;
             continue;
         }
-        Rest after = RunToRest(*live_);
+        Rest after = RunToRest(*live_, nextShown);
         const double seconds = live_->time() - before;
         if (after.type == Rest::Type::Wait && after.key == rest.key) {
             // Nothing changed: stay here, the path now includes the try.
@@ -491,7 +533,7 @@ LevelReport LevelExplorer::Run(int number) {
     report_.number = number;
     start_[SaveManager::kCurrentLevel] = PrefValue(std::in_place_index<0>, number);
     live_ = NewGame();
-    Rest first = RunToRest(*live_);
+    Rest first = RunToRest(*live_, {});
     const Template* level = nullptr;
     if (Level* l = live_->level()) {
         level = content_.FindTemplate(l->gameObject().name);

@@ -5,6 +5,7 @@
 // so far, and reports what was reached, what was not, and where it stalls.
 // docs/tools/explore.md explains the rules (waits, stalls, states, budget).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@
 #include "platform/content/Content.h"
 
 namespace mw::explore {
+
+// A moment a player can stop and look at: the kind ("load", "line",
+// "wait", "ending"), what it is (the line, the actions offered, the ending),
+// and the actions that lead there from the level's start.
+struct Moment {
+    std::string kind;
+    std::string what;
+    const std::vector<std::string>* path = nullptr;
+};
 
 struct ExploreOptions {
     // Saved level numbers (the "LVL N" badge; the first level is 0). Empty:
@@ -25,6 +35,9 @@ struct ExploreOptions {
     float settleSeconds = 0.3f;  // quiet this long with something offered: a wait for the player
     float stallSeconds = 5;      // quiet this long with nothing offered: a stall
     float pathSeconds = 600;     // a path longer than this in game time runs on for ever
+    // Called at every moment; it may play frames on (the same ones in every
+    // replay, so paths still replay to the same waits).
+    std::function<void(ExploreGame&, const Moment&)> onMoment;
 };
 
 // A place in the content: a file and a JSON path in it (either may be empty).

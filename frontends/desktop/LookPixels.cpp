@@ -1,0 +1,152 @@
+#include "frontends/desktop/LookPixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frontends/desktop/Snapshot.h"
+
+namespace mw::desktop {
+namespace {
+
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+
+Color PixelAt(const SDL_Surface* s, int x, int y) {
+    const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
+
+// Everything drawn before the item, and the item on top of it.
+void Split(const DrawList& list, look::ItemRef ref, DrawList& under, DrawList& with) {
+    under.screenWidth = with.screenWidth = list.screenWidth;
+    under.screenHeight = with.screenHeight = list.screenHeight;
+    under.clearColor = with.clearColor = list.clearColor;
+    under.layers.clear();
+    with.layers.clear();
+    for (size_t l = 0; l <= ref.layer && l < list.layers.size(); ++l) {
+        DrawLayer layer;
+        layer.world = list.layers[l].world;
+        layer.name = list.layers[l].name;
+        const auto& items = list.layers[l].items;
+        const size_t n = l == ref.layer ? ref.item : items.size();
+        layer.items.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n));
+        under.layers.push_back(layer);
+        if (l == ref.layer) layer.items.push_back(items[ref.item]);
+        with.layers.push_back(std::move(layer));
+    }
+}
+
+}  // namespace
+
+float ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Result<std::unique_ptr<LookPixels>> LookPixels::Create(float scale, PainterOptions options) {
+    // The font must open now, not at the first text.
+    Surface probe(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* r = probe ? SDL_CreateSoftwareRenderer(probe.get()) : nullptr;
+    if (!r) return Fail(std::string("cannot start the software renderer: ") + SDL_GetError());
+    {
+        auto painter = Painter::Create(r, options);
+        if (!painter) {
+            SDL_DestroyRenderer(r);
+            return painter.error();
+        }
+    }
+    SDL_DestroyRenderer(r);
+    std::unique_ptr<LookPixels> p(new LookPixels());
+    p->scale_ = scale;
+    p->options_ = std::move(options);
+    return p;
+}
+
+LookPixels::~LookPixels() {
+    underPainter_.reset();
+    withPainter_.reset();
+    if (underRenderer_) SDL_DestroyRenderer(underRenderer_);
+    if (withRenderer_) SDL_DestroyRenderer(withRenderer_);
+    if (under_) SDL_FreeSurface(under_);
+    if (with_) SDL_FreeSurface(with_);
+}
+
+std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const std::vector<look::ItemRef>& texts) {
+    std::vector<look::TextInk> out(texts.size());
+    const int w = std::max(1, static_cast<int>(std::lround(list.screenWidth * scale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(list.screenHeight * scale_)));
+    if (!under_ || under_->w != w || under_->h != h) {
+        underPainter_.reset();
+        withPainter_.reset();
+        if (underRenderer_) SDL_DestroyRenderer(underRenderer_);
+        if (withRenderer_) SDL_DestroyRenderer(withRenderer_);
+        if (under_) SDL_FreeSurface(under_);
+        if (with_) SDL_FreeSurface(with_);
+        under_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        with_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        underRenderer_ = under_ ? SDL_CreateSoftwareRenderer(under_) : nullptr;
+        withRenderer_ = with_ ? SDL_CreateSoftwareRenderer(with_) : nullptr;
+        if (!underRenderer_ || !withRenderer_) return out;
+        auto a = Painter::Create(underRenderer_, options_);
+        auto b = Painter::Create(withRenderer_, options_);
+        if (!a || !b) return out;
+        underPainter_ = std::move(*a);
+        withPainter_ = std::move(*b);
+    }
+    const float sx = static_cast<float>(w) / std::max(1, list.screenWidth);
+    const float sy = static_cast<float>(h) / std::max(1, list.screenHeight);
+    const SDL_Rect viewport{0, 0, w, h};
+    DrawList under, with;
+    std::vector<float> ratios;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const DrawItem& item = list.layers[texts[t].layer].items[texts[t].item];
+        // Only the text's own box changes (the whole screen for a text laid around a point).
+        const Rect box = look::ItemRect(item);
+        SDL_Rect clip = viewport;
+        if (item.size.x > 0 && item.size.y > 0) {
+            const int pad = 4;
+            clip = {static_cast<int>(box.x * sx) - pad, static_cast<int>((list.screenHeight - box.y - box.height) * sy) - pad,
+                    static_cast<int>(box.width * sx) + 2 * pad, static_cast<int>(box.height * sy) + 2 * pad};
+        }
+        SDL_Rect c{};
+        if (!SDL_IntersectRect(&viewport, &clip, &c)) continue;
+        Split(list, texts[t], under, with);
+        underPainter_->Draw(under, viewport, c);
+        withPainter_->Draw(with, viewport, c);
+        SDL_RenderFlush(underRenderer_);
+        SDL_RenderFlush(withRenderer_);
+        const Color ink{item.color.r, item.color.g, item.color.b, 1};
+        const float alpha = std::clamp(item.color.a, 0.0f, 1.0f);
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        ratios.clear();
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                const Color a = PixelAt(under_, x, y), b = PixelAt(with_, x, y);
+                const float d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                if (d < 0.25f) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                const Color seen{alpha * ink.r + (1 - alpha) * a.r, alpha * ink.g + (1 - alpha) * a.g, alpha * ink.b + (1 - alpha) * a.b, 1};
+                ratios.push_back(ContrastRatio(seen, a));
+            }
+        if (x1 < 0) continue;
+        look::TextInk& r = out[t];
+        r.drawn = true;
+        r.ink = {x0 / sx, list.screenHeight - (y1 + 1) / sy, (x1 - x0 + 1) / sx, (y1 - y0 + 1) / sy};
+        // The quarter of the glyphs on the worst ground decides: a text half on a light wall is half unreadable.
+        const size_t q = ratios.size() / 4;
+        std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(q), ratios.end());
+        r.contrast = ratios[q];
+    }
+    return out;
+}
+
+Status LookPixels::Save(const DrawList& list, const std::string& path) {
+    auto s = RenderDrawList(list, scale_, options_);
+    if (!s) return s.error();
+    return SavePng(s->get(), path);
+}
+
+}  // namespace mw::desktop
