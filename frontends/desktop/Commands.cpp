@@ -18,7 +18,8 @@ namespace mw::desktop {
 
 const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE]\n";
 const char* const kSnapshotUsage =
-    "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n";
+    "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
+    "                          [--screen WxH] [--safe-top N] [--safe-bottom N]\n";
 
 namespace {
 
@@ -106,8 +107,9 @@ int PlayCommand(int argc, char** argv) {
 int SnapshotCommand(int argc, char** argv) {
     std::map<std::string, std::string> o;
     int status = 0;
-    if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--script", "--at", "--out", "--scale"}, o,
-                      status))
+    if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--script", "--at", "--out", "--scale", "--screen",
+                                                      "--safe-top", "--safe-bottom"},
+                      o, status))
         return status;
     SnapshotRequest request;
     if (!o.count("--at")) return Usage(kSnapshotUsage, "--at is needed: the game time of the frame, in seconds");
@@ -119,6 +121,11 @@ int SnapshotCommand(int argc, char** argv) {
     if (o.count("--scale") && !ParseNumber(o["--scale"], 0.05, 4, request.scale))
         return Usage(kSnapshotUsage, "--scale takes a number from 0.05 to 4, not '" + o["--scale"] + "'");
 
+    for (const char* flag : {"--screen", "--safe-top", "--safe-bottom"}) {
+        std::string problem;
+        if (o.count(flag) && ParseScreenOption(flag, o[flag], request.game, problem) && !problem.empty())
+            return Usage(kSnapshotUsage, problem);
+    }
     if (o.count("--content")) request.game.contentDir = o["--content"];
     // Without a store named, a fresh game in memory: a picture never changes saved progress.
     if (o.count("--store")) request.game.storePath = o["--store"];

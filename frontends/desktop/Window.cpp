@@ -58,6 +58,7 @@ double Now() {
 Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const WindowOptions& options) {
     auto self = std::unique_ptr<GameWindow>(new GameWindow(host));
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    Screen::SetSafeInsets({});  // a desktop window has no notch
     int w = options.width, h = options.height;
     if (w <= 0 || h <= 0) {
         SDL_Rect usable{0, 0, 0, 0};
@@ -75,6 +76,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const Windo
     auto painter = Painter::Create(self->renderer_, options.painter);
     if (!painter) return painter.error();
     self->painter_ = std::move(*painter);
+    self->FitScreen();
     return self;
 }
 
@@ -88,12 +90,21 @@ void GameWindow::DrawableSize(int& w, int& h) const {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
 }
 
+void GameWindow::FitScreen() {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    const Screen::Size s = Screen::SizeFor(w, h);
+    if (s.width != Screen::width() || s.height != Screen::height()) Screen::SetSize(s.width, s.height);
+}
+
 SDL_Rect GameWindow::viewport() const {
     int w = 0, h = 0;
     DrawableSize(w, h);
     const double scale = std::min(static_cast<double>(w) / Screen::width(), static_cast<double>(h) / Screen::height());
-    const int vw = std::max(1, static_cast<int>(std::lround(Screen::width() * scale)));
-    const int vh = std::max(1, static_cast<int>(std::lround(Screen::height() * scale)));
+    int vw = std::max(1, static_cast<int>(std::lround(Screen::width() * scale)));
+    int vh = std::max(1, static_cast<int>(std::lround(Screen::height() * scale)));
+    // The screen has the window's shape up to a pixel of rounding: fill it, no stray bar.
+    if (std::abs(w - vw) <= 2 && std::abs(h - vh) <= 2) vw = w, vh = h;
     return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
 
@@ -215,6 +226,7 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (closed_) return false;
+    FitScreen();  // the window may have been resized
     host_.Step(seconds);
 
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

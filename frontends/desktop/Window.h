@@ -1,6 +1,7 @@
 #pragma once
-// The game in a desktop window: the portrait reference screen scaled to fit
-// the window and centred, with bars where the shapes differ. Mouse, fingers
+// The game in a desktop window: the game screen takes the window's shape
+// (Screen::SizeFor: taller than 9:16 shows more of the scene above and
+// below; wider keeps the portrait screen between side bars), scaled to fit. Mouse, fingers
 // and keys go into the game's input queue; closing the window ends the loop.
 #include <SDL.h>
 
@@ -55,6 +56,8 @@ private:
     // Window point → game screen pixel; false when outside the game's area.
     bool ToScreen(float x, float y, Vec2& out) const;
     void ReleaseAll();
+    // The game screen for the window's current drawable size.
+    void FitScreen();
 
     GameHost& host_;
     SDL_Window* window_ = nullptr;

@@ -1,6 +1,8 @@
 #include "frontends/host/GameHost.h"
 
-#include <cstdlib>     // getenv
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>     // getenv, strtol, strtod
 #include <filesystem>  // the folder beside the content (error_code free calls only)
 
 #include "frontends/host/SessionRecorder.h"
@@ -17,6 +19,55 @@
 
 namespace mw {
 
+namespace {
+
+bool WholeNumber(const std::string& s, long lo, long hi, int& out) {
+    if (s.empty() || !(s[0] >= '0' && s[0] <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Before anything reads the screen: the recording's header, the layout of the scene.
+void SetScreen(const GameOptions& o) {
+    if (o.screenWidth > 0 && o.screenHeight > 0) Screen::SetSize(o.screenWidth, o.screenHeight);
+    if (o.screenWidth > 0 || o.safeTop > 0 || o.safeBottom > 0) {
+        const float s = Screen::FitScale();
+        Screen::SetSafeInsets({o.safeTop * s, o.safeBottom * s, 0, 0});
+    }
+}
+
+}  // namespace
+
+bool ParseScreenOption(const std::string& flag, const std::string& value, GameOptions& game, std::string& problem) {
+    problem.clear();
+    if (flag == "--screen") {
+        const size_t x = value.find('x');
+        int w = 0, h = 0;
+        if (x == std::string::npos || !WholeNumber(value.substr(0, x), 100, 4096, w) ||
+            !WholeNumber(value.substr(x + 1), 100, 4096, h))
+            problem = "--screen takes WIDTHxHEIGHT in pixels, each 100 to 4096 (1080x2340: a long phone), not '" +
+                      value + "'";
+        else
+            game.screenWidth = w, game.screenHeight = h;
+        return true;
+    }
+    if (flag == "--safe-top" || flag == "--safe-bottom") {
+        errno = 0;
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        if (value.empty() || errno || *end || !std::isfinite(v) || v < 0 || v > 600)
+            problem = flag + " takes reference pixels from 0 to 600, not '" + value + "'";
+        else
+            (flag == "--safe-top" ? game.safeTop : game.safeBottom) = static_cast<float>(v);
+        return true;
+    }
+    return false;
+}
+
 Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     auto host = std::unique_ptr<GameHost>(new GameHost());
     DiskFiles disk;
@@ -26,6 +77,7 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     if (!host->content_->scene())
         return Fail("the content has no scene file", "", options.contentDir);
 
+    SetScreen(options);
     // Progress first: components read it as soon as they are created.
     const std::string storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
     bool fresh = options.memoryStore ? options.memoryValues.empty() : !disk.Exists(storePath);

@@ -35,7 +35,18 @@ struct GameOptions {
     // Non-empty: the session is recorded to this file (Recording.h); frames
     // count only when stepped through GameHost::Step.
     std::string recordPath;
+    // Set (--screen): the game screen's size in pixels, for a long phone
+    // (1080x2340) or any other shape; unset: the screen as it is.
+    int screenWidth = 0, screenHeight = 0;
+    // Safe-area insets from the top and bottom (--safe-top, --safe-bottom),
+    // in reference pixels (scaled with the screen like the layout).
+    float safeTop = 0, safeBottom = 0;
 };
+
+// The screen options of the headless commands: "--screen" (WxH),
+// "--safe-top" and "--safe-bottom" (reference pixels). True when `flag` is
+// one of them (`problem` says what is wrong with `value`, else it is taken).
+bool ParseScreenOption(const std::string& flag, const std::string& value, GameOptions& game, std::string& problem);
 
 class GameHost {
 public:

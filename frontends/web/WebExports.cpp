@@ -49,6 +49,12 @@ MW_EXPORT(mw_start) int32_t mw_start(double seed) {
     return 1;
 }
 
+// The canvas's size and the page's safe-area insets, in device pixels; before each frame.
+MW_EXPORT(mw_set_window) void mw_set_window(int32_t width, int32_t height, float top, float bottom, float left,
+                                            float right) {
+    mw::web::WebGame::SetWindow(width, height, {top, bottom, left, right});
+}
+
 MW_EXPORT(mw_frame) void mw_frame(float seconds) {
     if (g_game) g_game->Frame(seconds);
 }

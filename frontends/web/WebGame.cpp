@@ -1,5 +1,8 @@
 #include "frontends/web/WebGame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/backends/web/LocalStorageStore.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/JsonReader.h"
@@ -57,8 +60,9 @@ Result<std::unique_ptr<WebGame>> WebGame::Start(const MemoryFiles& files, uint64
     });
     Haptics::Set(&game->haptics_);
 
-    // The portrait reference screen; the page scales it to fit, as the desktop window does.
+    // The reference screen until the page says what its canvas is (SetWindow).
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    Screen::SetSafeInsets({});
     EngineConfig config;
     config.seed = seed;
     game->engine_ = std::make_unique<Engine>(config);
@@ -73,6 +77,20 @@ WebGame::~WebGame() {
     EventLog::Set(nullptr);
     Haptics::Set(nullptr);
     Trace::SetSink(nullptr);
+}
+
+void WebGame::SetWindow(int width, int height, Screen::Insets insets) {
+    const Screen::Size screen = Screen::SizeFor(width, height);
+    Screen::SetSize(screen.width, screen.height);
+    if (width <= 0 || height <= 0) return Screen::SetSafeInsets({});
+    // Where the page's painter puts the game screen in the canvas (painter.js `fit`).
+    const double s = std::min(static_cast<double>(width) / screen.width, static_cast<double>(height) / screen.height);
+    const double w = std::round(screen.width * s), h = std::round(screen.height * s);
+    const double x = std::floor((width - w) / 2), y = std::floor((height - h) / 2);
+    // Insets from the canvas's edges, less the bars between them and the game, in game pixels.
+    auto inside = [s](double inset, double bar) { return static_cast<float>(std::max(0.0, inset - bar) / s); };
+    Screen::SetSafeInsets({inside(insets.top, y), inside(insets.bottom, height - y - h), inside(insets.left, x),
+                           inside(insets.right, width - x - w)});
 }
 
 InputQueue& WebGame::input() { return engine_->Get<InputSystem>()->queue(); }

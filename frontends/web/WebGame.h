@@ -11,6 +11,7 @@
 #include "frontends/web/WebConsole.h"
 #include "frontends/web/WebHaptics.h"
 #include "platform/content/Content.h"
+#include "platform/camera/Screen.h"
 #include "platform/content/FileSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Error.h"
@@ -32,6 +33,10 @@ public:
 
     Engine& engine() { return *engine_; }
     InputQueue& input();
+    // The page's canvas, in device pixels, and its safe-area insets (also
+    // device pixels): the game screen takes the canvas's shape (a phone's
+    // whole screen), the insets become the game's safe area.
+    static void SetWindow(int width, int height, Screen::Insets insets);
     // One frame of `seconds` real time, then its draw list encoded.
     void Frame(float seconds);
     const DrawEncoder& drawing() const { return drawing_; }

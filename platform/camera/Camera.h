@@ -1,7 +1,9 @@
 #pragma once
 // Orthographic camera. The view is centred on the camera's world position;
-// `orthographicSize` is half the visible height in world units, the width
-// follows the screen's aspect. Screen points are pixels from the bottom left.
+// `orthographicSize` is half the height in world units of the 1080 × 1920
+// reference area, which sits centred on any screen as the canvas places it
+// (Screen::FitScale): a longer or wider screen shows more world around it.
+// Screen points are pixels from the bottom left.
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 

@@ -31,9 +31,7 @@ Canvas::~Canvas() { RemovePointerRaycaster(&raycaster_); }  // teardown skips On
 void Canvas::OnEnable() { AddPointerRaycaster(&raycaster_); }
 void Canvas::OnDisable() { RemovePointerRaycaster(&raycaster_); }
 
-float Canvas::ScaleFactor() {
-    return std::min(Screen::width() / kReferenceWidth, Screen::height() / kReferenceHeight);
-}
+float Canvas::ScaleFactor() { return Screen::FitScale(); }
 
 Vec2 Canvas::Size() {
     float s = ScaleFactor();
@@ -43,6 +41,14 @@ Vec2 Canvas::Size() {
 Rect Canvas::ReferenceArea() {
     Vec2 size = Size();
     return {(size.x - kReferenceWidth) * 0.5f, (size.y - kReferenceHeight) * 0.5f, kReferenceWidth, kReferenceHeight};
+}
+
+Rect Canvas::SafeRect() {
+    const Vec2 size = Size();
+    const float s = ScaleFactor();
+    const Screen::Insets in = Screen::safeInsets();
+    const float left = std::min(in.left / s, size.x), bottom = std::min(in.bottom / s, size.y);
+    return {left, bottom, std::max(0.0f, size.x - left - in.right / s), std::max(0.0f, size.y - bottom - in.top / s)};
 }
 
 Camera* Canvas::drawCamera() const { return renderMode == RenderMode::Camera ? worldCamera.get() : nullptr; }

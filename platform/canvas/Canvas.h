@@ -52,6 +52,9 @@ public:
     static Vec2 Size();
     // The 1080 × 1920 reference area inside the canvas rectangle.
     static Rect ReferenceArea();
+    // What the screen's safe insets leave of the canvas rectangle, in
+    // reference pixels (the whole rectangle without insets).
+    static Rect SafeRect();
 
     // The camera this canvas draws through: set, alive and in camera mode.
     Camera* drawCamera() const;

@@ -9,6 +9,9 @@ import { AccessibleLayer } from './accessibility.js';
 
 const canvas = document.getElementById('game');
 const status = document.getElementById('status');
+const safeArea = document.getElementById('safe-area');
+// A phone held sideways gets a card asking to turn it (index.html); the game holds still behind it.
+const sideways = window.matchMedia('(pointer: coarse) and (orientation: landscape)');
 const encoder = new TextEncoder(), decoder = new TextDecoder();
 const STORAGE_REFUSED = -2, STORAGE_MISSING = -1;
 
@@ -119,6 +122,12 @@ async function loadContent() {
     withString(path, (pp, pl) => withString(text, (tp, tl) => game.mw_add_file(pp, pl, tp, tl)));
 }
 
+function showProblem(text) {
+  status.classList.remove('loading');
+  status.textContent = text;
+}
+
+// The canvas in device pixels, and the game told its shape and the safe area (CSS env() insets).
 function resize() {
   const dpr = window.devicePixelRatio || 1;
   const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
@@ -126,12 +135,30 @@ function resize() {
     canvas.width = w;
     canvas.height = h;
   }
+  if (!game) return;
+  const css = getComputedStyle(safeArea);
+  const px = (v) => (parseFloat(v) || 0) * dpr;
+  game.mw_set_window(w, h, px(css.paddingTop), px(css.paddingBottom), px(css.paddingLeft), px(css.paddingRight));
 }
 
-function start(painter, accessible) {
+// Everything but the card is out of reach while the phone is sideways (screen readers too).
+function holdStill(held, pointers) {
+  for (const e of document.body.children) if (e.id !== 'turn' && e.tagName !== 'SCRIPT') e.inert = held;
+  if (held) pointers.releaseAll();
+  pointers.held = held;
+}
+
+function start(painter, accessible, pointers) {
   let last = null;
   let frames = 0;
   const step = (now) => {
+    if (sideways.matches !== pointers.held) holdStill(sideways.matches, pointers);
+    if (pointers.held) {
+      // No story time passes behind the card, and none is owed when it goes.
+      last = null;
+      requestAnimationFrame(step);
+      return;
+    }
     const seconds = last === null ? 1 / 60 : Math.max(0, (now - last) / 1000);  // the game caps long stalls
     last = now;
     try {
@@ -139,12 +166,18 @@ function start(painter, accessible) {
       game.mw_frame(seconds);
       const f = new Float32Array(memory.buffer, game.mw_draw_numbers(), game.mw_draw_number_count());
       const b = bytesAt(game.mw_draw_bytes(), game.mw_draw_byte_count());
-      painter.draw(f, b);
+      // The canvas shows from the first frame drawn whole (its pictures loaded), never a blank or half one.
+      if (painter.draw(f, b) && !canvas.classList.contains('drawn')) {
+        canvas.classList.add('drawn');
+        status.classList.remove('loading');
+        status.textContent = '';
+        window.meanwhile.firstFrame = frames + 1;
+      }
       const snapshot = game.mw_accessibility_snapshot();
       accessible.sync(stringAt(snapshot, game.mw_result_length()));
       window.meanwhile.frames = ++frames;
     } catch (e) {
-      status.textContent = e instanceof ProcExit ? e.message : 'The game stopped: see the console.';
+      showProblem(e instanceof ProcExit ? e.message : 'The game stopped: see the console.');
       console.error('meanwhile:', e);
       return;
     }
@@ -157,20 +190,20 @@ function start(painter, accessible) {
 function toScreen(painter, clientX, clientY, clampInside) {
   const rect = canvas.getBoundingClientRect();
   const dpr = canvas.width / Math.max(1, rect.width);
-  const vp = painter.viewport;
+  const vp = painter.viewport, screen = painter.screen;
   const u = ((clientX - rect.left) * dpr - vp.x) / vp.w, v = ((clientY - rect.top) * dpr - vp.y) / vp.h;
   const inside = u >= 0 && u <= 1 && v >= 0 && v <= 1;
   if (!inside && !clampInside) return null;
   const c = (t) => Math.min(1, Math.max(0, t));
-  return { x: c(u) * 1080, y: (1 - c(v)) * 1920, inside };
+  return { x: c(u) * screen.w, y: (1 - c(v)) * screen.h, inside };
 }
 
 // Screen pixels (y up) → page CSS pixels (y down), for tests and tools.
 function toPage(painter, x, y) {
   const rect = canvas.getBoundingClientRect();
   const dpr = canvas.width / Math.max(1, rect.width);
-  const vp = painter.viewport;
-  return { x: rect.left + (vp.x + (x / 1080) * vp.w) / dpr, y: rect.top + (vp.y + (1 - y / 1920) * vp.h) / dpr };
+  const vp = painter.viewport, screen = painter.screen;
+  return { x: rect.left + (vp.x + (x / screen.w) * vp.w) / dpr, y: rect.top + (vp.y + (1 - y / screen.h) * vp.h) / dpr };
 }
 
 function api(painter) {
@@ -213,27 +246,28 @@ async function main() {
   await Promise.all([loadFont(), loadGame()]);
   await loadContent();
   if (!game.mw_start(1)) {
-    status.textContent = 'The game cannot start: see the console.';
+    showProblem('The game cannot start: see the console.');
     throw new Error('the game cannot start');
   }
   const painter = new Painter(canvas, 'content/');
   Object.assign(window.meanwhile, api(painter));
   const pointers = new Pointers(canvas, game, (x, y, clamp) => toScreen(painter, x, y, clamp));
   pointers.listen();
-  // Reference layout rectangles (1080 × 1920, top left) onto the page.
+  // Reference layout rectangles (the screen taken as 1080 × 1920 each way, top left) onto the page.
   const accessible = new AccessibleLayer(game, pointers, (r) => {
-    const a = toPage(painter, r.x, 1920 - r.y), b = toPage(painter, r.x + r.w, 1920 - r.y - r.h);
+    const sx = painter.screen.w / 1080, sy = painter.screen.h / 1920;
+    const a = toPage(painter, r.x * sx, painter.screen.h - r.y * sy);
+    const b = toPage(painter, (r.x + r.w) * sx, painter.screen.h - (r.y + r.h) * sy);
     return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
   });
-  status.textContent = '';
   canvas.focus({ preventScroll: true });
-  start(painter, accessible);
+  start(painter, accessible, pointers);
 }
 
 // Tests wait for this promise; it fails with the reason the game cannot run.
 window.meanwhile = { trace: [] };
 window.meanwhile.ready = main();
 window.meanwhile.ready.catch((e) => {
-  if (!status.textContent || status.textContent.startsWith('Loading')) status.textContent = `The game cannot load: ${e.message}`;
+  if (!status.textContent || status.textContent.startsWith('Loading')) showProblem(`The game cannot load: ${e.message}`);
   console.error('meanwhile:', e);
 });

@@ -33,25 +33,32 @@ export class Painter {
     this.frame = 0;
     this.decoder = new TextDecoder();
     this.viewport = { x: 0, y: 0, w: 1, h: 1 };
+    this.screen = { w: 1080, h: 1920 };  // the game's screen in the last frame
+    this.missing = 0;  // pictures not drawn in this frame because they are still loading
   }
 
-  // The game's screen fitted into the canvas, centred, bars where shapes differ.
+  // The game's screen fitted into the canvas, centred; bars only where the
+  // shapes differ (a wide window), never a stray pixel row from rounding.
   fit(screenW, screenH) {
     const W = this.canvas.width, H = this.canvas.height;
     const s = Math.min(W / screenW, H / screenH);
-    const w = Math.max(1, Math.round(screenW * s)), h = Math.max(1, Math.round(screenH * s));
+    let w = Math.max(1, Math.round(screenW * s)), h = Math.max(1, Math.round(screenH * s));
+    if (Math.abs(W - w) <= 2 && Math.abs(H - h) <= 2) [w, h] = [W, H];
     this.viewport = { x: Math.floor((W - w) / 2), y: Math.floor((H - h) / 2), w, h };
     return this.viewport;
   }
 
+  // True when the frame is whole: every picture in it has loaded (or failed for good).
   draw(f, bytes) {
     ++this.frame;
+    this.missing = 0;
     const ctx = this.ctx;
     const screenW = f[1], screenH = f[2];
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    if (!(screenW > 0 && screenH > 0)) return;
+    if (!(screenW > 0 && screenH > 0)) return false;
+    this.screen = { w: screenW, h: screenH };
     const vp = this.fit(screenW, screenH);
     ctx.save();
     ctx.beginPath();
@@ -89,6 +96,7 @@ export class Painter {
     }
     ctx.restore();
     for (const [key, layout] of this.layouts) if (layout.used !== this.frame) this.layouts.delete(key);
+    return this.missing === 0;
   }
 
   text(bytes, offset, length) { return this.decoder.decode(bytes.subarray(offset, offset + length)); }
@@ -154,11 +162,17 @@ export class Painter {
     let img = this.images.get(path);
     if (!img) {
       img = new Image();
-      img.onerror = () => console.warn(`meanwhile: ${path}: cannot load the image`);
+      img.onerror = () => {
+        img.failed = true;
+        console.warn(`meanwhile: ${path}: cannot load the image`);
+      };
       img.src = this.imageBase + path.split('/').map(encodeURIComponent).join('/');
       this.images.set(path, img);
     }
-    if (!img.complete || !img.naturalWidth) return;
+    if (!img.complete || !img.naturalWidth) {
+      if (!img.failed) ++this.missing;
+      return;
+    }
     const ctx = this.ctx;
     // Image rows run downwards.
     const im = mul(m, [1, 0, 0, -1, 0, 0]);

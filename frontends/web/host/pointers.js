@@ -39,6 +39,7 @@ export class Pointers {
     this.buttons = new Set();  // mouse buttons held
     this.keys = new Map();     // event code → key name held
     this.mouse = { x: 0, y: 0 };
+    this.held = false;  // the game holds still (a phone held sideways): nothing goes in
   }
 
   listen() {
@@ -58,6 +59,7 @@ export class Pointers {
   static button(e) { return e.button === 0 ? 0 : e.button === 2 ? 1 : e.button === 1 ? 2 : -1; }
 
   down(e) {
+    if (this.held) return;
     const p = this.toScreen(e.clientX, e.clientY, false);
     if (!p) return;  // on a bar
     e.preventDefault();
@@ -115,7 +117,7 @@ export class Pointers {
     // Keys typed into the page's own controls (the accessible buttons) are theirs.
     const inControl = e.target instanceof Element && e.target.closest('button, input, a');
     const name = down ? keyName(e) : this.keys.get(e.code);
-    if (!name || (down && inControl)) return;
+    if (!name || (down && (inControl || this.held))) return;
     if (down) {
       if (this.keys.has(e.code)) return;
       if (!this.sendKey(name, true)) return;
