@@ -33,7 +33,9 @@ if(MW_BUILD_TESTS)
   add_executable(mw_desktop_tests ${MW_DESKTOP_TEST_SOURCES} tests/support/TempStore.cpp)
   target_compile_options(mw_desktop_tests PRIVATE -Wall -Wextra -fno-rtti)
   target_compile_definitions(mw_desktop_tests PRIVATE MW_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(mw_desktop_tests PRIVATE mw_desktop mw_host mw_game mw_platform mw_sqlite
-    PkgConfig::MW_SDL GTest::gtest GTest::gtest_main)
+  # The check of what is seen (a writers' tool) measures on this front end's pixels;
+  # its tests patch fixture JSON with nlohmann-json.
+  target_link_libraries(mw_desktop_tests PRIVATE mw_desktop mw_tools mw_host mw_game mw_platform mw_sqlite
+    PkgConfig::MW_SDL GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json)
   gtest_discover_tests(mw_desktop_tests DISCOVERY_TIMEOUT 60)
 endif()
