@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/ExtraCharacter.h"
+#include "feedback/VibrationManager.h"
 #include "items/Inventory.h"
+#include "platform/engine/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/log/Trace.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
+#include "ui/LineHistory.h"
 
 namespace mw {
 
@@ -16,6 +22,10 @@ MW_DEFINE_COMPONENT(ItemPickup_Batteries) {
     t.Field("wrongWhileChips", &ItemPickup_Batteries::wrongWhileChips);
     t.Field("chipsToCompare", &ItemPickup_Batteries::chipsToCompare);
     t.Field("optionValue", &ItemPickup_Batteries::optionValue);
+    t.Field("warningsBeforeLoss", &ItemPickup_Batteries::warningsBeforeLoss);
+    t.Field("warningLine", &ItemPickup_Batteries::warningLine);
+    t.Field("warningSpeaker", &ItemPickup_Batteries::warningSpeaker);
+    t.Field("warningSeconds", &ItemPickup_Batteries::warningSeconds);
 }
 
 void ItemPickup_Batteries::OnPointerDown(const PointerEventData& _data) {
@@ -48,12 +58,60 @@ void ItemPickup_Batteries::WrongBattery() {
                 holdsChips = true;
                 break;
             }
+    Level* level = CurrentLevel();
+    // Without the chips a paused level ignores the branch: nothing would be lost.
+    const bool loses = holdsChips || (level && !level->paused);
+    if (loses && WarningsGiven() < warningsBeforeLoss) {
+        Warn();
+        return;
+    }
     if (holdsChips) {
         if (Level* l = CurrentLevel()) l->paused = false;
         Branch(2, wrongWhileChips);
     } else {
         Branch(2, wrong);
     }
+}
+
+int ItemPickup_Batteries::WarningsGiven() {
+    int given = 0;
+    if (Scene* scene = Scene::Current())
+        for (ItemPickup_Batteries* b : scene->FindObjectsOfType<ItemPickup_Batteries>(true))
+            if (!b->gameObject().IsDestroyPending()) given += b->warned_;
+    return given;
+}
+
+void ItemPickup_Batteries::Warn() {
+    warned_ += 1;
+    if (VibrationManager* v = VibrationManager::Instance.get())
+        v->StartCoroutine(v->TriggerVibration(0, 1, HapticTypes::Warning));
+    Level* level = CurrentLevel();
+    ExtraCharacter* speaker = level && warningSpeaker >= 0 && warningSpeaker < static_cast<int>(level->extras.size())
+                                  ? level->extras[warningSpeaker].get()
+                                  : nullptr;
+    DialogueBoxUI* balloon = speaker ? speaker->dialogueBalloon.get() : nullptr;
+    if (!balloon || warningLine.empty()) {
+        if (!balloon) Log::Warning("ItemPickup_Batteries " + gameObject().name + ": no extra character " +
+                                   std::to_string(warningSpeaker) + " with a balloon to say the warning");
+        return;
+    }
+    if (Text* tag = balloon->txtNameTag.get()) {
+        tag->text = speaker->characterName;
+        tag->color = speaker->characterColor;
+    }
+    if (balloon->anim) balloon->anim->SetBool("isThought", false);
+    if (Trace::Enabled())
+        Trace::Emit("line", {{"speaker", speaker->characterName}, {"text", warningLine}, {"thought", false}});
+    LineHistory::Add(level->id(), speaker->characterName, warningLine, false);
+    balloon->SetCurrentDialogue(warningLine);
+    StartCoroutine(IEHideWarning(balloon));
+}
+
+Routine ItemPickup_Batteries::IEHideWarning(Ref<DialogueBoxUI> _balloon) {
+    co_await WaitSeconds{warningSeconds};
+    // Unless the story has put a line of its own there since.
+    if (DialogueBoxUI* b = _balloon.get(); b && b->CurrentDialogue() == warningLine)
+        if (b->anim) b->anim->SetBool("isShown", false);
 }
 
 float ItemPickup_Batteries::LevelPosition(int _level, int _templateCount) {

@@ -1,8 +1,15 @@
 #pragma once
 // A battery of a set that must all be collected. The last one branches to
 // `finish` and raises "Finish" a second later; a tap on a battery that may
-// not be taken yet branches to a wrong beat.
+// not be taken yet branches to a wrong beat. With `warningsBeforeLoss`, the
+// first such taps that would lose (the level's batteries count them
+// together) only have the level's extra character `warningSpeaker` say
+// `warningLine`, with a warning haptic; the story stays where it is.
+#include <string>
+
 #include "items/ItemPickUp.h"
+#include "platform/engine/Routine.h"
+#include "ui/DialogueBoxUI.h"
 
 namespace mw {
 
@@ -15,6 +22,13 @@ public:
     const ScriptableLevel* wrongWhileChips = nullptr;
     const ScriptableItem* chipsToCompare = nullptr;
     int optionValue = 0;
+    int warningsBeforeLoss = 0;
+    std::string warningLine = "Hands off my batteries! Once more and I call the cops.";
+    int warningSpeaker = 0;      // among the level's extra characters
+    float warningSeconds = 3;    // the line stays up this long
+
+    // Warnings the batteries of the current level have given.
+    static int WarningsGiven();
 
     void OnPointerDown(const PointerEventData& _data) override;
 
@@ -30,6 +44,10 @@ protected:
 private:
     void CountBattery();
     void WrongBattery();
+    void Warn();
+    Routine IEHideWarning(Ref<DialogueBoxUI> _balloon);
+
+    int warned_ = 0;
 };
 
 }  // namespace mw

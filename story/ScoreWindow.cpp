@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "platform/canvas/Text.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
 #include "platform/services/Accessibility.h"
 #include "story/SaveManager.h"
 #include "ui/AccessibleButton.h"
+#include "ui/StoryPause.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -24,6 +27,10 @@ MW_DEFINE_COMPONENT(ScoreWindow) {
     t.Field("badGradient", &ScoreWindow::badGradient);
     t.Field("anmtrFail", &ScoreWindow::anmtrFail);
     t.Field("confetti", &ScoreWindow::confetti);
+    t.Field("endingTitle", &ScoreWindow::endingTitle);
+    t.Field("endingText", &ScoreWindow::endingText);
+    t.Field("endingSeconds", &ScoreWindow::endingSeconds);
+    t.Field("endingTapAfter", &ScoreWindow::endingTapAfter);
 }
 
 namespace {
@@ -63,6 +70,8 @@ void ScoreWindow::Show(bool _useRoutine) {
 }
 
 void ScoreWindow::Hide(bool _useRoutine) {
+    // Every way into a level passes here, so this is what the level began with.
+    moneyAtStart_ = StoredMoney();
     Window::Hide(_useRoutine);
     SetActive(confetti, false);
     if (CurrencyCounter* c = MoneyCounter()) c->Hide(true);
@@ -75,6 +84,7 @@ Routine ScoreWindow::IEShow() {
     SetBool(anmtrHands, "isShown", true);
     SetBool(anmtrNiceJob, "isShown", isRight);
     SetBool(anmtrFail, "isShown", !isRight);
+    Accessibility::Get().Announce(ResultWords());
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
     Accessibility::Get().Announce(ResultCaption());
@@ -82,7 +92,35 @@ Routine ScoreWindow::IEShow() {
 
 const char* ScoreWindow::ResultCaption() const { return isRight ? "NEXT" : "TRY AGAIN"; }
 
+// Read without creating the entry: only the counter and payments write it.
+int ScoreWindow::StoredMoney() const {
+    CurrencyCounter* c = MoneyCounter();
+    const Currency kind = c ? c->myCurrrency : Currency::Regular;
+    return PreferenceStore::Current().GetInt(SaveManager::CurrencyKey(kind), 0);
+}
+
+std::string ScoreWindow::ResultWords() const {
+    std::string words = isRight ? "You won." : "You lost.";
+    // The banner as the player reads it ("NICE JOB!", "BUSTED!").
+    const Animator* banner = isRight ? anmtrNiceJob.get() : anmtrFail.get();
+    if (const Text* t = banner ? banner->gameObject().GetComponentInChildren<Text>(true) : nullptr)
+        if (!t->text.empty()) words += " " + t->text;
+    const int earned = StoredMoney() - moneyAtStart_;
+    if (earned > 0) words += " You earned " + std::to_string(earned) + ".";
+    else if (earned < 0) words += " You paid " + std::to_string(-earned) + ".";
+    return words;
+}
+
+bool ScoreWindow::IsLastLevel() const {
+    const LevelManager* m = LevelManager::instance.get();
+    const int count = m ? static_cast<int>(m->rootLevels.size()) : 0;
+    if (count == 0) return false;
+    const int level = SaveManager::LoadCurrentLevel();
+    return ((level % count) + count) % count == count - 1;
+}
+
 void ScoreWindow::LateUpdate() {
+    if (endingShown_) AccessibleButton::OfferContinue(*this, nullptr);
     Animator* a = ButtonAnimator();
     Button* b = btnNext.get();
     if (a && b && a->GetBool("isShown")) AccessibleButton::OfferButton(*this, 0, ResultCaption(), *b);
@@ -129,6 +167,8 @@ void ScoreWindow::CompleteLevel() {
     Level* level = Level::instance.get();
     if (level && level->rootScriptableLevel && level->rootScriptableLevel->goesToPD)
         StartCoroutine(IECompleteLevelAndGoToPD(0));
+    else if (IsLastLevel() && !(endingTitle.empty() && endingText.empty()))
+        StartCoroutine(IECompleteStory());
     else
         StartCoroutine(IECompleteLevel(0));
 }
@@ -188,6 +228,41 @@ Routine ScoreWindow::IECompleteLevelAndShowText(std::string _intermissionText) {
         fade->Show(true);
     }
     Hide(true);
+}
+
+// As IECompleteLevel, with the ending card held on a black cover before the
+// next pass through the story loads.
+Routine ScoreWindow::IECompleteStory() {
+    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    co_await WaitSeconds{0};
+    FadeWindow* fade = Fade(gameObject());
+    if (!fade) {
+        Hide(true);
+        co_return;
+    }
+    std::string card = endingTitle;
+    if (!card.empty() && !endingText.empty()) card += "\n\n";
+    card += endingText;
+    fade->midAction = nullptr;
+    fade->SetFadeColor(kBlack);
+    fade->ChangeText(card, kWhite);
+    fade->Show(false);
+    Hide(true);
+    co_await WaitSeconds{fade->fadeTime * 0.5f};
+    Accessibility::Get().Announce(endingTitle.empty() || endingText.empty() ? endingTitle + endingText
+                                                                            : endingTitle + ". " + endingText);
+    endingShown_ = true;
+    endingSince_ = Time::time();
+    co_await WaitUntil{[this] {
+        const float shown = Time::time() - endingSince_;
+        return shown >= endingSeconds || (shown >= endingTapAfter && StoryPause::AdvanceRequested());
+    }};
+    endingShown_ = false;
+    if (FadeWindow* f = Fade(gameObject())) {
+        f->middleTime = 0;
+        f->midAction = LoadLevelAction();
+        f->Show(true);
+    }
 }
 
 std::function<void()> ScoreWindow::LoadLevelAction() {

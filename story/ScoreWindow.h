@@ -1,7 +1,10 @@
 #pragma once
 // The result window shown when a level's story ends: "NEXT" after a win,
 // "TRY AGAIN" after a loss; it then drives the fade to the next level, the
-// same level again or the police department hub.
+// same level again or the police department hub. After the last level of
+// the story, NEXT first holds the ending card on the cover (`endingTitle`
+// and `endingText`, until a tap or `endingSeconds`), then the story starts
+// again.
 #include <functional>
 #include <string>
 
@@ -24,6 +27,13 @@ public:
     Ref<GameObject> badGradient;
     Ref<Animator> anmtrFail;
     Ref<GameObject> confetti;
+    std::string endingTitle = "THE END";
+    std::string endingText = "Vinnie runs the town now. Chief Doyle is still looking.";
+    float endingSeconds = 8;    // the card's longest stay
+    float endingTapAfter = 1;   // a tap moves on only after this, not the tap on NEXT
+
+    // True while the ending card is on the cover.
+    bool ShowingEnding() const { return endingShown_; }
 
     void Show(bool _useRoutine) override;
     void Hide(bool _useRoutine) override;
@@ -31,6 +41,10 @@ public:
 
     // "NEXT" after a win, "TRY AGAIN" after a loss.
     const char* ResultCaption() const;
+    // The result in words, for a screen reader: "You won. NICE JOB! You earned 100."
+    std::string ResultWords() const;
+    // Whether the level now won is the last of the story's levels.
+    bool IsLastLevel() const;
 
     void CompleteLevel();
     void Retry();
@@ -39,6 +53,7 @@ public:
     Routine IECompleteLevel(float _delay);
     Routine IECompleteLevelAndGoToPD(float _delay);
     Routine IECompleteLevelAndShowText(std::string _intermissionText);
+    Routine IECompleteStory();
 
 protected:
     // While its button shows, offers it to screen readers and the keyboard.
@@ -53,6 +68,11 @@ private:
     std::function<void()> LoadLevelAction();
     void LoadLevel();
     void LoadPD();
+    int StoredMoney() const;
+
+    int moneyAtStart_ = 0;  // the amount when the level began (the last Hide)
+    bool endingShown_ = false;
+    float endingSince_ = 0;  // game time the card came up
 };
 
 }  // namespace mw

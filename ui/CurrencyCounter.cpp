@@ -3,8 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Scene.h"
 #include "story/SaveManager.h"
+#include "ui/ComfortSettings.h"
 
 namespace mw {
 
@@ -12,7 +17,16 @@ MW_DEFINE_COMPONENT(CurrencyCounter) {
     t.Field("myCurrrency", &CurrencyCounter::myCurrrency);
     t.Field("stepsDuration", &CurrencyCounter::stepsDuration);
     t.Field("txtCurrency", &CurrencyCounter::txtCurrency);
+    t.Field("peekSeconds", &CurrencyCounter::peekSeconds);
+    t.Field("popupSeconds", &CurrencyCounter::popupSeconds);
+    t.Field("popup", &CurrencyCounter::popup);
+    t.Field("gainColor", &CurrencyCounter::gainColor);
+    t.Field("lossColor", &CurrencyCounter::lossColor);
 }
+
+namespace {
+constexpr float kPopupRise = 40;  // reference pixels over the popup's time
+}  // namespace
 
 void CurrencyCounter::Start() { ChangeTotalCurrency(SaveManager::LoadCurrency(myCurrrency)); }
 
@@ -20,24 +34,28 @@ void CurrencyCounter::ChangeCurrency(int _currency) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, from + _currency));
     SaveManager::SaveCurrency(myCurrrency, _currency);
+    ShowPayment(_currency);
 }
 
 void CurrencyCounter::ChangeTotalCurrency(int _totalCurrency) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, _totalCurrency));
     SaveManager::SaveTotalCurrency(myCurrrency, _totalCurrency);
+    ShowPayment(_totalCurrency - from);
 }
 
 void CurrencyCounter::ChangeCurrency(int _currency, float _delay) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, from + _currency, _delay));
     SaveManager::SaveCurrency(myCurrrency, _currency);
+    ShowPayment(_currency);
 }
 
 void CurrencyCounter::ChangeTotalCurrency(int _totalCurrency, float _delay) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, _totalCurrency, _delay));
     SaveManager::SaveTotalCurrency(myCurrrency, _totalCurrency);
+    ShowPayment(_totalCurrency - from);
 }
 
 void CurrencyCounter::StartCount(Routine count) {
@@ -62,6 +80,99 @@ Routine CurrencyCounter::IETextSteps(Ref<Text> _txt, int _from, int _to) {
 // The delay is accepted for callers' sake; the count itself is the same.
 Routine CurrencyCounter::IETextSteps(Ref<Text> _txt, int _from, int _to, float /*_delay*/) {
     co_await IETextSteps(_txt, _from, _to);
+}
+
+
+void CurrencyCounter::Show(bool _useRoutine) {
+    StopCoroutine(iePeek);
+    peeking_ = false;
+    Window::Show(_useRoutine);
+}
+
+void CurrencyCounter::Hide(bool _useRoutine) {
+    StopCoroutine(iePeek);
+    peeking_ = false;
+    Window::Hide(_useRoutine);
+}
+
+void CurrencyCounter::ShowPayment(int _delta) {
+    if (_delta == 0) return;
+    if (Text* p = Popup()) {
+        p->text = (_delta > 0 ? "+" : "") + std::to_string(_delta);
+        p->color = _delta > 0 ? gainColor : lossColor;
+        StopCoroutine(iePopup);
+        iePopup = StartCoroutine(IEPopup());
+    }
+    Animator* a = anmtrWindow.get();
+    if (peekSeconds <= 0 || !a || (a->GetBool("isShown") && !peeking_)) return;
+    SetShown(true);
+    peeking_ = true;
+    StopCoroutine(iePeek);
+    iePeek = StartCoroutine(IEPeek());
+}
+
+Routine CurrencyCounter::IEPeek() {
+    co_await WaitSeconds{stepsDuration + peekSeconds};
+    peeking_ = false;
+    SetShown(false);
+}
+
+Text* CurrencyCounter::Popup() {
+    if (popupSeconds <= 0) return nullptr;
+    if (Text* p = popup.get()) return p;
+    // A pill just under the counter, dark so that its figure reads on any scene.
+    GameObject* pill = gameObject().scene().CreateObject("Popup", &gameObject());
+    auto* rt = pill->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0.5f, 0};
+    rt->pivot = {0.5f, 1};
+    rt->anchoredPosition = {0, -12};
+    rt->sizeDelta = {220, 72};
+    auto* back = pill->AddComponent<Image>();
+    back->color = {0.1f, 0.1f, 0.12f, 0.85f};
+    back->raycastTarget = false;
+    pill->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    GameObject* label = gameObject().scene().CreateObject("Amount", pill);
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->anchorMin = {0, 0};
+    lrt->anchorMax = {1, 1};
+    lrt->sizeDelta = {0, 0};
+    auto* text = label->AddComponent<Text>();
+    text->fontSize = 48;
+    text->alignment = TextAlignment::Center;
+    text->wordWrap = false;
+    pill->SetActive(false);
+    popup = text;
+    return text;
+}
+
+Routine CurrencyCounter::IEPopup() {
+    Text* text = popup.get();
+    if (!text) co_return;
+    // The popup's holder: the pill the text sits on, or the text itself.
+    GameObject* holder = text->gameObject().parent() && text->gameObject().parent() != &gameObject()
+                             ? text->gameObject().parent()
+                             : &text->gameObject();
+    Ref<GameObject> held(holder);
+    RectTransform* rt = holder->GetComponent<RectTransform>();
+    const Vec2 start = rt ? rt->anchoredPosition : Vec2{};
+    const bool still = ComfortSettings::ReducedMotion();
+    holder->SetActive(true);
+    float elapsed = 0;
+    while (elapsed < popupSeconds) {
+        GameObject* h = held.get();
+        if (!h) co_return;
+        const float k = Clamp01(elapsed / popupSeconds);
+        if (RectTransform* r = h->GetComponent<RectTransform>(); r && !still)
+            r->anchoredPosition = start + Vec2{0, kPopupRise * k};
+        // Holds, then fades over the last 40 %.
+        if (CanvasGroup* g = h->GetComponent<CanvasGroup>()) g->alpha = k < 0.6f ? 1 : Clamp01((1 - k) / 0.4f);
+        co_await WaitFrame{};
+        elapsed += Time::deltaTime();
+    }
+    if (GameObject* h = held.get()) {
+        if (RectTransform* r = h->GetComponent<RectTransform>()) r->anchoredPosition = start;
+        h->SetActive(false);
+    }
 }
 
 }  // namespace mw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedback/VibrationManager.h"
 #include "minigames/doorlock/DoorLock.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,7 @@ void LockMinigame::OnEnable() {
 }
 
 void LockMinigame::Initialize() {
+    StopIncomplete();
     if (Text* t = resultScreen.get()) {
         t->text.assign(rightAnswer.size(), '_');
         t->color = kTypingColor;
@@ -66,6 +68,7 @@ void LockMinigame::SetLockCollider(bool _on) {
 }
 
 void LockMinigame::AddNumber(int _numberToAdd) {
+    StopIncomplete();
     const std::string digit = std::to_string(_numberToAdd);
     if (currentAnswer.size() < rightAnswer.size()) currentAnswer += digit;
     else if (!currentAnswer.empty()) currentAnswer.replace(currentAnswer.size() - 1, 1, digit);
@@ -80,7 +83,11 @@ void LockMinigame::RefreshDisplay() {
 }
 
 void LockMinigame::PressUnlock() {
-    if (currentAnswer.size() < rightAnswer.size()) return;
+    if (currentAnswer.size() < rightAnswer.size()) {
+        ShowIncomplete();
+        return;
+    }
+    StopIncomplete();
     canPressButtons = false;
 
     const char* suffix = "_LockMinigameFail";
@@ -96,6 +103,41 @@ void LockMinigame::PressUnlock() {
     }
     SetLockCollider(true);
     (this->*resultAction)();
+}
+
+void LockMinigame::ShowIncomplete() {
+    StopIncomplete();
+    if (VibrationManager* v = VibrationManager::Instance.get())
+        v->StartCoroutine(v->TriggerVibration(0, 1, HapticTypes::Warning));
+    showingIncomplete_ = true;
+    incomplete_ = StartCoroutine(IE_ShowIncomplete());
+}
+
+void LockMinigame::StopIncomplete() {
+    if (!showingIncomplete_) return;
+    StopCoroutine(incomplete_);
+    showingIncomplete_ = false;
+    if (Text* t = resultScreen.get()) t->color = kTypingColor;
+    RefreshDisplay();
+}
+
+Routine LockMinigame::IE_ShowIncomplete() {
+    std::string missing = currentAnswer;
+    std::string blank = currentAnswer;
+    missing.append(rightAnswer.size() - currentAnswer.size(), '?');
+    blank.append(rightAnswer.size() - currentAnswer.size(), ' ');
+    if (Text* t = resultScreen.get()) t->color = kIncompleteColor;
+    const float section = kIncompleteSeconds / 6;
+    float t = 0;
+    while (t < kIncompleteSeconds) {
+        const bool on = static_cast<long long>(std::floor(t / section)) % 2 == 0;
+        if (Text* screen = resultScreen.get()) screen->text = on ? missing : blank;
+        co_await WaitFrame{};
+        t += Time::deltaTime();
+    }
+    showingIncomplete_ = false;
+    if (Text* screen = resultScreen.get()) screen->color = kTypingColor;
+    RefreshDisplay();
 }
 
 void LockMinigame::ShowWin() { StartCoroutine(IE_ShowWin()); }

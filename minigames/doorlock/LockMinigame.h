@@ -1,7 +1,9 @@
 #pragma once
 // The code keypad: its display shows the digits typed so far; the unlock key
 // judges the code as text and blinks ":D" or ":C" before the panel closes
-// and the door lock shows the answer.
+// and the door lock shows the answer. Unlock with too few digits judges
+// nothing: the display blinks the missing places as "?" in amber, with a
+// warning haptic, and the keys stay live.
 #include <string>
 
 #include "platform/canvas/Text.h"
@@ -19,6 +21,8 @@ class LockMinigame : public Component {
 public:
     static constexpr Color kTypingColor{0, 1, 0, 1};
     static constexpr Color kErrorColor{1, 0, 0, 1};
+    static constexpr Color kIncompleteColor{1, 0.75f, 0.1f, 1};
+    static constexpr float kIncompleteSeconds = 0.75f;  // three blinks
 
     using ResultAction = void (LockMinigame::*)();
 
@@ -40,6 +44,8 @@ public:
     void ShowError(float _maxTime, float _sectionTime);
     Routine IE_ShowWin();
     Routine IE_ShowError(float _maxTime, float _sectionTime);
+    // True while the display shows that digits are missing.
+    bool ShowingIncomplete() const { return showingIncomplete_; }
 
     void CloseMinigame(bool _answer);
     Routine IE_DeactivateMinigame();
@@ -49,12 +55,17 @@ protected:
 
 private:
     void RefreshDisplay();
+    void ShowIncomplete();
+    void StopIncomplete();
+    Routine IE_ShowIncomplete();
     void SetLockCollider(bool _on);
     // The panel: the nearest animation controller at or above this object.
     Animator* Panel() const;
 
     std::string currentAnswer;
     ResultAction resultAction = nullptr;
+    RoutineHandle incomplete_;
+    bool showingIncomplete_ = false;
 };
 
 }  // namespace mw
