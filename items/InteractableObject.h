@@ -35,9 +35,11 @@ public:
 
 protected:
     void Update() override;
-    // Offers the object while a tap would reach it: interactable, out of its
-    // cooldown, with its collider on.
+    // Offers the object while a tap would reach it and do something: shown,
+    // interactable, out of its cooldown, with its collider on.
     void LateUpdate() override;
+    // False once a tap can no longer change anything (a rat already freed).
+    virtual bool StillActs() const { return true; }
 
     // Starts the cooldown of a comment tap.
     void RestartCooldown();

@@ -33,7 +33,8 @@ public:
 
 protected:
     void Awake() override;
-    // Offers the tap to a screen reader while a tap would take the item.
+    // Offers the tap to a screen reader while a tap would take the item and
+    // the item shows.
     void LateUpdate() override;
 
     void DisableCollider();

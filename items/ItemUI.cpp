@@ -61,6 +61,14 @@ std::string TargetName(const Collider2D& target) {
     return target.gameObject().name;
 }
 
+// A target a player can see: its own pictures, or those of the character it belongs to.
+bool TargetSeen(const Collider2D& target) {
+    const GameObject& at = target.gameObject();
+    const Component* who = at.GetComponentInParent<Character>();
+    if (!who) who = at.GetComponentInParent<ExtraCharacter>();
+    return AccessibleButton::IsSeen(at) && (!who || AccessibleButton::IsSeen(who->gameObject()));
+}
+
 bool CentreOf(const Collider2D& target, Vec3& world) {
     Shape2D shape;
     if (!target.WorldShape(shape)) return false;
@@ -121,7 +129,7 @@ void ItemUI::LateUpdate() {
         bool listed = false;
         for (const DraggableInteraction& in : d->interactions) listed = listed || in.collisionTag == c->tag();
         Vec3 centre;
-        if (!listed || !c->isActiveAndEnabled() || !CentreOf(*c, centre)) continue;
+        if (!listed || !c->isActiveAndEnabled() || !TargetSeen(*c) || !CentreOf(*c, centre)) continue;
         Ref<Collider2D> target(c);
         AccessibleButton::OfferAction(*this, part++, "Give " + item + " to " + TargetName(*c),
                                       AccessibleButton::LayoutRectAt(centre, 200), [self, target] {

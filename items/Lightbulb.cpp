@@ -1,5 +1,6 @@
 #include "items/Lightbulb.h"
 
+#include "platform/services/Accessibility.h"
 #include "story/Level.h"
 
 namespace mw {
@@ -10,6 +11,8 @@ MW_DEFINE_COMPONENT(Lightbulb) {
     t.Field("lightbulbOffSprite", &Lightbulb::lightbulbOffSprite);
     t.Field("darkness", &Lightbulb::darkness);
     t.Field("itemsVisibleInTheDark", &Lightbulb::itemsVisibleInTheDark);
+    t.Field("offAnnouncement", &Lightbulb::offAnnouncement);
+    t.Field("onAnnouncement", &Lightbulb::onAnnouncement);
     t.Op("ToggleLight", &Lightbulb::ToggleLight);
 }
 
@@ -26,6 +29,7 @@ void Lightbulb::ToggleLight() { SetLight(!isOn, false); }
 
 void Lightbulb::SetLight(bool _value, bool _ignoreCanInteract) {
     if (!_ignoreCanInteract && !canInteract) return;
+    const bool changed = isOn != _value;
     isOn = _value;
     if (SpriteRenderer* r = lightbulb.get()) r->sprite = lightbulbIcons[isOn ? 1 : 0];
     if (GameObject* d = darkness.get()) d->SetActive(!isOn);
@@ -35,6 +39,7 @@ void Lightbulb::SetLight(bool _value, bool _ignoreCanInteract) {
         l->SetAllInteractiveness(isOn);
         l->SetInteractiveness(0, true);
     }
+    if (changed) Accessibility::Get().Announce(isOn ? onAnnouncement : offAnnouncement);
 }
 
 }  // namespace mw

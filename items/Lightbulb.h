@@ -1,6 +1,7 @@
 #pragma once
 // A light bulb the player taps to switch the room dark and back. In the dark
-// only the level's interactable number 0 stays tappable.
+// only the level's interactable number 0 stays tappable. Screen readers hear
+// the light change, however it was switched.
 #include <array>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     const Sprite* lightbulbOffSprite = nullptr;
     Ref<GameObject> darkness;  // shown while the light is off
     std::vector<Ref<GameObject>> itemsVisibleInTheDark;
+    std::string offAnnouncement = "The light goes out.";
+    std::string onAnnouncement = "The light comes back on.";
 
     void ToggleLight();
     void SetLight(bool _value, bool _ignoreCanInteract);

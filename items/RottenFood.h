@@ -1,6 +1,6 @@
 #pragma once
 // Rotten food: a tap makes the main character comment on it, at most once
-// per cooldown.
+// per cooldown. Screen readers hear the look before the comment.
 #include "items/InteractableObject.h"
 
 namespace mw {
@@ -10,11 +10,14 @@ class RottenFood : public InteractableObject {
 public:
     bool isEaten = false;  // comments stop once set
     const ScriptableLevel* rottenFoodComment = nullptr;
+    // Said as a comment starts; empty: "You look at the sandwich."
+    std::string commentAnnouncement;
 
     void OnPointerDown(const PointerEventData& _data) override;
 
 protected:
     void OnEnable() override;
+    bool StillActs() const override { return !isEaten; }
 };
 
 }  // namespace mw

@@ -1,5 +1,6 @@
 #include "items/TrappedRat.h"
 
+#include "platform/services/Accessibility.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
 
@@ -9,6 +10,7 @@ MW_DEFINE_COMPONENT(TrappedRat) {
     t.Field("cantFreeRat", &TrappedRat::cantFreeRat);
     t.Field("boneMeal", &TrappedRat::boneMeal);
     t.Field("foodAnim", &TrappedRat::foodAnim);
+    t.Field("freedAnnouncement", &TrappedRat::freedAnnouncement);
     t.Op("SetCanFreeRat", &TrappedRat::SetCanFreeRatInt);
 }
 
@@ -46,6 +48,7 @@ void TrappedRat::OnPointerDown(const PointerEventData&) {
     if (Animator* a = GetComponent<Animator>()) a->SetBool("isActive", false);
     if (Animator* a = foodAnim.get()) a->SetBool("isActive", false);
     conditions[isRatFree] = true;
+    Accessibility::Get().Announce(freedAnnouncement);
 }
 
 }  // namespace mw

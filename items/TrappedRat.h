@@ -1,6 +1,7 @@
 #pragma once
 // A trapped rat: taps comment until the level allows freeing it; the next tap
-// frees it (branch 1) and counts as a decision.
+// frees it (branch 1) and counts as a decision. Screen readers hear it go
+// free, and are offered it no more.
 #include "items/InteractableObject.h"
 #include "platform/animation/Animator.h"
 
@@ -15,6 +16,7 @@ public:
     const ScriptableLevel* cantFreeRat = nullptr;
     const ScriptableLevel* boneMeal = nullptr;
     Ref<Animator> foodAnim;
+    std::string freedAnnouncement = "The rat is free. It scurries off.";
 
     void SetCanFreeRat(bool _value);
     // Timelines and designer calls pass ints: 0 forbids, anything else allows.
@@ -24,6 +26,7 @@ public:
 
 protected:
     void OnEnable() override;
+    bool StillActs() const override { return !Condition(isRatFree); }
 
 private:
     void OnPointerDown(const PointerEventData& _data) override;

@@ -192,6 +192,9 @@ void Level::StartDialogue(int _extra) {
     LineHistory::Add(id(), name, line.dialogue, line.isThought);
     lastBalloon_ = balloon;
     balloon->SetCurrentDialogue(line.dialogue);
+    // The balloon announces what it shows as speech; a thought is said as one.
+    if (line.isThought && !name.empty())
+        Accessibility::Get().Restate(name + ": " + line.dialogue, LineHistory::Format({name, line.dialogue, true}));
 }
 
 void Level::OnDestroy() { LineHistory::End(id()); }

@@ -2,7 +2,12 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/SpriteRenderer.h"
 #include "ui/StoryPause.h"
 
 namespace mw {
@@ -24,7 +29,59 @@ AccessibleRect FromScreen(Rect r) {
     return {r.x * sx, (static_cast<float>(Screen::height()) - (r.y + r.height)) * sy, r.width * sx, r.height * sy};
 }
 
+bool OnScreen(const AccessibleRect& r) {
+    if (r.w <= 0 || r.h <= 0) return true;  // no place given: judged by its owner
+    return r.x < Screen::kReferenceWidth && r.x + r.w > 0 && r.y < Screen::kReferenceHeight && r.y + r.h > 0;
+}
+
+constexpr float kClear = 0.02f;  // an alpha below this is not seen
+
+bool Readable(const Text& t) {
+    if (!t.isActiveAndEnabled() || t.text.empty()) return false;
+    return t.color.a * t.tint.a * CanvasGroup::StateOf(t.gameObject()).alpha >= kClear;
+}
+
 }  // namespace
+
+bool AccessibleButton::IsSeen(const GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    const auto pictures = object.GetComponentsInChildren<SpriteRenderer>(true);
+    if (pictures.empty()) return true;
+    for (const SpriteRenderer* r : pictures) {
+        if (!r->isActiveAndEnabled() || !r->sprite || r->color.a < kClear) continue;
+        const Vec3 s = r->transform().lossyScale();
+        if (std::fabs(s.x) > 1e-4f && std::fabs(s.y) > 1e-4f) return true;
+    }
+    return false;
+}
+
+std::string AccessibleButton::ReadableText(const GameObject& object) {
+    std::string out;
+    if (!object.activeInHierarchy()) return out;
+    for (const Text* t : object.GetComponentsInChildren<Text>()) {
+        if (!Readable(*t)) continue;
+        if (!out.empty()) out += ' ';
+        out += t->text;
+    }
+    return out;
+}
+
+AccessibleRect AccessibleButton::ReadableRect(const GameObject& object) {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!object.activeInHierarchy()) return {};
+    for (const Text* t : object.GetComponentsInChildren<Text>()) {
+        const RectTransform* rt = t->GetComponent<RectTransform>();
+        if (!rt || !Readable(*t)) continue;
+        const AccessibleRect r = LayoutRect(*rt);
+        x0 = any ? std::min(x0, r.x) : r.x;
+        y0 = any ? std::min(y0, r.y) : r.y;
+        x1 = any ? std::max(x1, r.x + r.w) : r.x + r.w;
+        y1 = any ? std::max(y1, r.y + r.h) : r.y + r.h;
+        any = true;
+    }
+    return any ? AccessibleRect{x0, y0, x1 - x0, y1 - y0} : AccessibleRect{};
+}
 
 AccessibleRect AccessibleButton::LayoutRect(const RectTransform& rt) { return FromScreen(rt.ScreenRect()); }
 
@@ -39,7 +96,14 @@ AccessibleRect AccessibleButton::LayoutRectAt(Vec3 world, float size) {
 void AccessibleButton::OfferAction(const Component& owner, int part, std::string label, AccessibleRect rect,
                                    std::function<void()> action, bool overlay) {
     if (!overlay && StoryPause::Held()) return;
+    // A thing on its way out still runs for the rest of its last frame.
+    if (owner.gameObject().IsDestroyPending() || !OnScreen(rect)) return;
     Accessibility::Get().Offer(Key(owner), part, std::move(label), rect, std::move(action));
+}
+
+void AccessibleButton::OfferText(const Component& owner, int part, std::string text, AccessibleRect rect) {
+    if (text.empty() || StoryPause::Held() || owner.gameObject().IsDestroyPending() || !OnScreen(rect)) return;
+    Accessibility::Get().Offer(Key(owner), part, std::move(text), rect, nullptr, "hint");
 }
 
 void AccessibleButton::OfferContinue(const Component& owner, const RectTransform* over) {

@@ -38,9 +38,23 @@ public:
     // Offers `button` under (owner, part) when it can be pressed now: active,
     // interactable, and, unless `overlay`, no comfort overlay open.
     static void OfferButton(const Component& owner, int part, std::string label, Button& button, bool overlay = false);
-    // Offers any action under (owner, part) unless an overlay holds the story.
+    // Offers any action under (owner, part) unless an overlay holds the story,
+    // the owner is going, or `rect` (when it has a size) lies off the screen.
     static void OfferAction(const Component& owner, int part, std::string label, AccessibleRect rect,
                             std::function<void()> action, bool overlay = false);
+    // Offers a text to be read, not pressed (a hint), on the same terms.
+    static void OfferText(const Component& owner, int part, std::string text, AccessibleRect rect);
+
+    // Whether a scene object shows: false when it has pictures (sprite
+    // renderers at or below it) and none of them is drawn, seen through a
+    // zero scale or a clear colour. An object without pictures (a bare hit
+    // area) counts as seen.
+    static bool IsSeen(const GameObject& object);
+    // The texts at and below `object` a player can read now, joined by
+    // spaces; empty when the object is hidden or says nothing.
+    static std::string ReadableText(const GameObject& object);
+    // The bounds of those texts in the reference layout; empty when none.
+    static AccessibleRect ReadableRect(const GameObject& object);
     // "Continue" while the story waits for a tap to move on: pressing it is
     // that tap. Placed over `over` (the balloon) when shown, else the screen.
     static void OfferContinue(const Component& owner, const RectTransform* over);

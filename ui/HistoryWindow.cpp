@@ -1,6 +1,7 @@
 #include "ui/HistoryWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/Input.h"
 #include "platform/services/Accessibility.h"
@@ -13,6 +14,7 @@ MW_DEFINE_COMPONENT(HistoryWindow) {
     t.Field("panel", &HistoryWindow::panel);
     t.Field("rows", &HistoryWindow::rows);
     t.Field("emptyText", &HistoryWindow::emptyText);
+    t.Field("list", &HistoryWindow::list);
     t.Op("Open", &HistoryWindow::Open);
     t.Op("Close", &HistoryWindow::Close);
     t.Op("Toggle", &HistoryWindow::Toggle);
@@ -37,6 +39,7 @@ void HistoryWindow::Open() {
 void HistoryWindow::Close() {
     if (!open_) return;
     open_ = false;
+    dragging_ = false;
     if (GameObject* p = panel.get()) p->SetActive(false);
     StoryPause::Release();
 }
@@ -76,11 +79,69 @@ void HistoryWindow::AnnounceRows() const {
         if (const Text* row = r.get()) Accessibility::Get().Announce(row->text);
 }
 
+float HistoryWindow::RowPitch() const {
+    const RectTransform* a = rows.size() >= 2 && rows[0] ? rows[0]->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* b = rows.size() >= 2 && rows[1] ? rows[1]->GetComponent<RectTransform>() : nullptr;
+    float pitch = a && b ? std::fabs(a->ScreenPosition().y - b->ScreenPosition().y) : 0;
+    if (pitch < 1)
+        if (const RectTransform* l = list.get()) pitch = l->ScreenRect().height / static_cast<float>(std::max<size_t>(rows.size(), 1));
+    return std::max(pitch, 1.0f);
+}
+
+void HistoryWindow::Drag() {
+    const RectTransform* area = list.get();
+    if (!area) return;
+    // This frame's pointer: the drag's own finger, else a finger that lands, else the mouse.
+    bool found = false, pressed = false, held = false;
+    Vec2 at;
+    for (int i = 0; i < Input::touchCount() && !found; ++i) {
+        const Touch t = Input::GetTouch(i);
+        const bool began = t.phase == TouchPhase::Began;
+        if (dragging_ ? t.fingerId != dragPointer_ : !began) continue;
+        found = true;
+        pressed = began;
+        held = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        at = t.position;
+        if (began) dragPointer_ = t.fingerId;
+    }
+    if (!found && (dragging_ ? dragPointer_ == -1 : Input::GetMouseButtonDown(0))) {
+        found = true;
+        pressed = !dragging_;
+        held = Input::GetMouseButton(0);
+        at = {Input::mousePosition().x, Input::mousePosition().y};
+        if (pressed) dragPointer_ = -1;
+    }
+    if (!found) {
+        dragging_ = false;  // its finger went without a word
+        return;
+    }
+    if (pressed) {
+        dragging_ = area->ContainsScreenPoint(at);
+        dragFromY_ = at.y;
+        dragFirst_ = first_;
+        if (!dragging_) return;
+    }
+    if (!dragging_) return;
+    // Up the screen moves the lines up with the finger: later lines come in below.
+    const long rowsTravelled = std::lround((at.y - dragFromY_) / RowPitch());
+    const int want = std::clamp(dragFirst_ + static_cast<int>(rowsTravelled), 0, LastFirst());
+    if (want != first_) {
+        first_ = want;
+        Fill();
+    }
+    if (!held) {
+        dragging_ = false;
+        // Said once the finger lets go, not row by row as it passes.
+        if (first_ != dragFirst_) AnnounceRows();
+    }
+}
+
 void HistoryWindow::Update() {
     if (!open_) return;
     if (Input::GetKeyDown("escape")) Close();
     else if (Input::GetKeyDown("up")) ScrollUp();
     else if (Input::GetKeyDown("down")) ScrollDown();
+    if (open_) Drag();
 }
 
 // Hidden with its HUD while open: the story must not stay held.

@@ -41,7 +41,7 @@ const std::vector<HistoryLine>& LineHistory::lines() { return S().lines; }
 uint64_t LineHistory::version() { return S().version; }
 
 std::string LineHistory::Format(const HistoryLine& line) {
-    std::string who = line.speaker.empty() ? std::string() : line.speaker + (line.thought ? " (thinking)" : "") + ": ";
+    std::string who = line.speaker.empty() ? std::string() : line.speaker + (line.thought ? " thinks" : "") + ": ";
     return who + line.text;
 }
 

@@ -29,7 +29,7 @@ public:
     static const std::vector<HistoryLine>& lines();
     // Grows with every change, so a window can tell when to refill.
     static uint64_t version();
-    // "Vinnie: Hi!", "Vinnie (thinking): Hm."
+    // "Vinnie: Hi!", "Vinnie thinks: Hm.": as listed and as a screen reader says it.
     static std::string Format(const HistoryLine& line);
 };
 

@@ -36,6 +36,8 @@ void Reminder::StopReminder() {
     if (GameObject* hint = reminder.get()) hint->SetActive(false);
 }
 
+void Reminder::LateUpdate() { spoken_.Watch(*this, 0, reminder.get()); }
+
 Routine Reminder::IEShowReminder() {
     co_await WaitSeconds{delay};
     if (GameObject* hint = reminder.get()) hint->SetActive(true);

@@ -1,10 +1,12 @@
 #pragma once
 // A delayed nudge: once started, shows its hint object after `delay` seconds
-// of game time unless stopped first. Stopping also hides the hint.
+// of game time unless stopped first. Stopping also hides the hint. A hint
+// that shows is said to screen readers.
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "ui/SpokenHint.h"
 
 namespace mw {
 
@@ -22,6 +24,12 @@ public:
     void StopReminder();
 
     Routine IEShowReminder();
+
+protected:
+    void LateUpdate() override;
+
+private:
+    SpokenHint spoken_;
 };
 
 }  // namespace mw

@@ -12,4 +12,9 @@ void Tutorial::TurnOffAllElements() {
         if (GameObject* o = e.get()) o->SetActive(false);
 }
 
+void Tutorial::LateUpdate() {
+    spoken_.resize(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) spoken_[i].Watch(*this, static_cast<int>(i), elements[i].get());
+}
+
 }  // namespace mw

@@ -1,10 +1,12 @@
 #pragma once
 // A level's tutorial: the hint objects the story switches on and off by
-// index (the level director addresses `elements` directly).
+// index (the level director addresses `elements` directly). Each hint is
+// said to screen readers as it comes into view.
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "ui/SpokenHint.h"
 
 namespace mw {
 
@@ -14,6 +16,12 @@ public:
     std::vector<Ref<GameObject>> elements;  // in the order the story refers to them
 
     void TurnOffAllElements();
+
+protected:
+    void LateUpdate() override;
+
+private:
+    std::vector<SpokenHint> spoken_;  // one per element
 };
 
 }  // namespace mw

@@ -40,6 +40,12 @@ void Accessibility::Announce(std::string text) {
     announcements_.push_back(std::move(text));
 }
 
+bool Accessibility::Restate(std::string_view said, std::string instead) {
+    if (announcements_.empty() || announcements_.back() != said || instead.empty()) return false;
+    announcements_.back() = std::move(instead);
+    return true;
+}
+
 void Accessibility::Offer(uint64_t owner, int part, std::string label, AccessibleRect rect,
                           std::function<void()> action, std::string role) {
     for (Element& e : elements_) {
@@ -135,24 +141,29 @@ bool Accessibility::Activate(int id) {
 
 void Accessibility::FocusNext() {
     Note({Request::Kind::FocusNext, 0});
-    if (elements_.empty()) {
-        focusedId_ = 0;
-        return;
-    }
-    auto it = std::find_if(elements_.begin(), elements_.end(), [&](const Element& e) { return e.id == focusedId_; });
-    if (it == elements_.end() || ++it == elements_.end()) it = elements_.begin();
-    focusedId_ = it->id;
+    MoveFocus(true);
 }
 
 void Accessibility::FocusPrevious() {
     Note({Request::Kind::FocusPrevious, 0});
-    if (elements_.empty()) {
-        focusedId_ = 0;
-        return;
+    MoveFocus(false);
+}
+
+void Accessibility::MoveFocus(bool forward) {
+    const int n = static_cast<int>(elements_.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (elements_[i].id == focusedId_) at = i;
+    // From nothing, forward starts at the first and backward at the last.
+    int i = at >= 0 ? at : (forward ? n - 1 : 0);
+    for (int step = 0; step < n; ++step) {
+        i = forward ? (i + 1) % n : (i + n - 1) % n;
+        if (elements_[i].pressable()) {
+            focusedId_ = elements_[i].id;
+            return;
+        }
     }
-    auto it = std::find_if(elements_.begin(), elements_.end(), [&](const Element& e) { return e.id == focusedId_; });
-    if (it == elements_.end() || it == elements_.begin()) it = elements_.end();
-    focusedId_ = std::prev(it)->id;
+    focusedId_ = 0;
 }
 
 int Accessibility::FocusedId() const { return focusedId_; }
@@ -165,6 +176,11 @@ int Accessibility::FindByLabel(std::string_view label) const {
 
 bool Accessibility::ActivateFocused() { return focusedId_ != 0 && Activate(focusedId_); }
 
+void Accessibility::Forget(uint64_t beforeFrame) {
+    std::erase_if(elements_, [&](const Element& e) { return e.offeredInFrame < beforeFrame; });
+    if (focusedId_ && !FindById(focusedId_)) focusedId_ = 0;
+}
+
 void Accessibility::BeginFrame() {
     inFrame_ = true;
     requests_.clear();
@@ -175,9 +191,15 @@ void Accessibility::BeginFrame() {
     queued_.clear();
     for (auto& action : actions) action();
 
-    std::erase_if(elements_, [&](const Element& e) { return e.offeredInFrame < frame_; });
-    if (focusedId_ && !FindById(focusedId_)) focusedId_ = 0;
+    Forget(frame_);
     ++frame_;
+}
+
+void Accessibility::EndFrame() {
+    // What went during the frame (picked up, freed, hidden) is not in the
+    // snapshot the host takes next.
+    Forget(frame_);
+    inFrame_ = false;
 }
 
 void Accessibility::Reset() {

@@ -23,12 +23,17 @@ public:
     // --- Game side ---
 
     // A line with its speaker ("Vinnie: Hi!"), an option caption,
-    // "NEXT" / "TRY AGAIN". Empty text is ignored.
+    // "NEXT" / "TRY AGAIN", a hint, a change in the scene. Empty text is ignored.
     void Announce(std::string text);
+    // Rewords the newest announcement not yet taken when it is `said` (a
+    // line announced as speech that is a thought); false when it is not.
+    bool Restate(std::string_view said, std::string instead);
 
-    // Offers a pressable element for this frame. Owners offer their elements
-    // every frame while they are shown (an element not offered again by the
-    // next frame's start goes away). `owner` and `part` name the element:
+    // Offers an element for this frame. Owners offer their elements every
+    // frame while they are shown: an element not offered during a frame is
+    // gone by that frame's end, so the host never sees a thing that went.
+    // An element without an action (role "hint": a hint's text) is read,
+    // never pressed, and the focus passes it by. `owner` and `part` name the element:
     // the same pair keeps the same id while it is offered without a gap.
     // `action` does what a tap would; it runs at the start of the frame
     // after Activate, where a tap would be handled.
@@ -49,8 +54,8 @@ public:
     // The first element offered with exactly this label; 0 when none is.
     int FindByLabel(std::string_view label) const;
 
-    // Keyboard focus moves through the same elements, in snapshot order.
-    // Both wrap around; with no elements the focus stays empty.
+    // Keyboard focus moves through the elements that can be pressed, in
+    // snapshot order. Both wrap around; with none the focus stays empty.
     void FocusNext();
     void FocusPrevious();
     // 0 when nothing is focused (ids start at 1).
@@ -79,8 +84,9 @@ public:
     // Called at the start of each frame by the engine: runs queued actions,
     // then forgets elements that were not offered during the last frame.
     void BeginFrame();
-    // Called at the end of each frame by the engine.
-    void EndFrame() { inFrame_ = false; }
+    // Called at the end of each frame by the engine: forgets elements that
+    // were not offered during this frame.
+    void EndFrame();
     // Forgets everything (a new game, a test's start); ids count from 1 again,
     // so a replayed session gives its elements the ids they were recorded with.
     void Reset();
@@ -92,8 +98,9 @@ public:
         std::string role;
         std::string label;
         AccessibleRect rect;
-        std::function<void()> action;
+        std::function<void()> action;  // empty: read only
         uint64_t offeredInFrame = 0;
+        bool pressable() const { return static_cast<bool>(action); }
     };
     const std::vector<Element>& elements() const { return elements_; }
     // Announcements not yet taken, oldest first.
@@ -107,6 +114,8 @@ public:
 private:
     Element* FindById(int id);
     void Note(Request r);
+    void Forget(uint64_t beforeFrame);
+    void MoveFocus(bool forward);
 
     std::vector<Element> elements_;
     std::vector<std::string> announcements_;

@@ -212,7 +212,7 @@ const char* kItemLevel = R"({"template": "level", "root": {"name": "Level",
      "children": [{"name": "Balloon", "components": [{"type": "Animator", "controller": "balloon/anim"},
                                                      {"type": "DialogueBoxUI", "anim": "."}]}]},
     {"name": "Cop", "tag": "Cop", "position": [2, 3, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]},
-    {"name": "Bag", "position": [-4, 0, 0], "components": [{"type": "BoxCollider2D"},
+    {"name": "Bag", "position": [-1, -2, 0], "components": [{"type": "BoxCollider2D"},
                                                           {"type": "ItemPickUp", "item": "item/chips"}]}]}})";
 
 const char* kItemDrag = R"({"template": "drag/chips", "root": {"name": "Draggable_Chips",

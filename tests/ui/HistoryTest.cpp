@@ -115,7 +115,7 @@ TEST(HistoryTest, ANewLevelStartsANewHistory) {
 TEST(LineHistoryTest, ALevelGoingAwayClearsOnlyItsOwnLines) {
     LineHistory::Begin({1, 1});
     LineHistory::Add({1, 1}, "Vinnie", "Hm.", true);
-    EXPECT_EQ(LineHistory::Format(LineHistory::lines()[0]), "Vinnie (thinking): Hm.");
+    EXPECT_EQ(LineHistory::Format(LineHistory::lines()[0]), "Vinnie thinks: Hm.");
     LineHistory::End({2, 1});  // an older level destroyed after the new one began
     EXPECT_EQ(LineHistory::lines().size(), 1u);
     LineHistory::End({1, 1});

@@ -1,9 +1,12 @@
 // The game for screen readers and keyboards: what the game announces (lines
-// with their speakers, option captions, "NEXT", "TRY AGAIN") goes into a
-// polite live region, and every element the game offers (option buttons, the
-// result button, inventory slots, minigame keys) is a real button with a
-// label, placed over its picture on the canvas. Buttons are kept from frame
-// to frame and only changed where the game's answer changed.
+// with their speakers, "Vinnie thinks: ..." for thoughts, option captions,
+// hints, changes in the scene, "NEXT", "TRY AGAIN") goes into a polite live
+// region, word for word, and every element the game offers (option buttons,
+// the result button, inventory slots, minigame keys) is a real button with a
+// label, placed over its picture on the canvas. A hint the game offers (role
+// "hint") is a note to read, not a button: it takes no focus and lets touches
+// through to the canvas. Nodes are kept from frame to frame and only changed
+// where the game's answer changed.
 //
 // A button pressed by a screen reader or a key (Enter, Space) asks the game
 // to press the element. Fingers and the mouse on a button still reach the
@@ -45,18 +48,20 @@ export class AccessibleLayer {
     let previous = null;
     for (const e of snapshot.elements || []) {
       seen.add(e.id);
+      const note = e.role === 'hint';
       let b = this.buttons.get(e.id);
       let fresh = false;
       if (!b) {
-        b = { node: this.makeButton(e.id), label: null, rect: '' };
+        b = { node: note ? this.makeNote() : this.makeButton(e.id), label: null, rect: '', note };
         this.buttons.set(e.id, b);
         fresh = true;
       }
       if (b.label !== e.label) {
-        b.node.setAttribute('aria-label', e.label);
+        if (note) b.node.textContent = e.label;
+        else b.node.setAttribute('aria-label', e.label);
         b.label = e.label;
       }
-      if (e.role && e.role !== 'button') b.node.setAttribute('aria-roledescription', e.role);
+      if (!note && e.role && e.role !== 'button') b.node.setAttribute('aria-roledescription', e.role);
       const r = this.toPage(e);
       const rect = `${r.x.toFixed(1)},${r.y.toFixed(1)},${r.width.toFixed(1)},${r.height.toFixed(1)}`;
       if (b.rect !== rect) {
@@ -67,7 +72,7 @@ export class AccessibleLayer {
       const want = previous ? previous.nextSibling : this.layer.firstChild;
       if (want !== b.node) this.layer.insertBefore(b.node, want);
       previous = b.node;
-      if (fresh && this.refocus !== null && e.label === this.refocus && this.focusIsFree()) {
+      if (fresh && !note && this.refocus !== null && e.label === this.refocus && this.focusIsFree()) {
         b.node.focus({ preventScroll: true });
         this.refocus = null;
       }
@@ -92,6 +97,15 @@ export class AccessibleLayer {
     p.textContent = text;
     this.live.append(p);
     while (this.live.childNodes.length > ANNOUNCEMENTS_KEPT) this.live.firstChild.remove();
+  }
+
+  // A hint: read in its place among the buttons, never pressed or focused.
+  makeNote() {
+    const node = document.createElement('p');
+    node.className = 'mw-element mw-hint';
+    node.setAttribute('role', 'note');
+    node.style.pointerEvents = 'none';
+    return node;
   }
 
   makeButton(id) {

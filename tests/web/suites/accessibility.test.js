@@ -44,7 +44,7 @@ test('the first level is played to its decision and through it with the accessib
   };
   try {
     const first = await phone.until(async () => (await phone.lines())[0], 5, 'the first line');
-    await phone.until(() => heard(`${first.speaker}: ${first.text}`), 2,
+    await phone.until(() => heard(`${first.speaker}${first.thought ? ' thinks' : ''}: ${first.text}`), 2,
       'the first line, with its speaker, in the live region');
     assert.equal(await log.getAttribute('aria-live'), 'polite');
 
@@ -102,6 +102,47 @@ test('the first level is played to its decision and through it with the accessib
       'the next level loaded');
 
     assert.equal(await page.evaluate(() => window.pointersSeen), 0, 'no touch, no mouse');
+    const errors = phone.console.filter((c) => c.type === 'error' || c.type === 'pageerror');
+    assert.deepEqual(errors, []);
+  } finally {
+    await phone.close();
+  }
+});
+
+// What a sighted player sees change is heard too: a hint as it shows (and
+// read in place as a note, not a button), a thought said as a thought, the
+// light going out, and a thing taken is no longer offered.
+test('hints, thoughts and the light are heard, and a pickup taken is no longer a button', async () => {
+  const phone = await Phone.open(browser, server.url);
+  const { page } = phone;
+  const log = page.getByRole('log');
+  const button = (name) => page.getByRole('button', { name, exact: true });
+  const said = async () => [...(await log.locator('p').allTextContents())];
+  const pressWhenOffered = (name) => phone.until(async () => {
+    if (await button(name).count()) {
+      await button(name).press('Enter');
+      await phone.run(0.2);
+      return true;
+    }
+    const next = button('Continue');
+    if (await next.count()) await next.press('Enter');
+    return false;
+  }, 30, `a button named '${name}'`);
+  try {
+    await phone.until(async () => (await said()).includes('Vinnie thinks: Day three without pizza.'), 5,
+      'the first line, a thought, heard as one');
+    assert.ok(!(await said()).includes('Vinnie: Day three without pizza.'), 'not said as speech');
+
+    await pressWhenOffered('Light bulb');
+    const heard = await said();
+    assert.ok(heard.includes('Tap the light'), `the hint heard: ${heard.join(' | ')}`);
+    assert.ok(heard.includes('The light goes out.'), `the light heard: ${heard.join(' | ')}`);
+    assert.ok(heard.indexOf('Tap the light') < heard.indexOf('The light goes out.'), 'the hint first');
+    // A hint is read, never pressed: no button of that name.
+    assert.equal(await button('Tap the light').count(), 0);
+
+    await pressWhenOffered('Pick up Wallet');
+    assert.equal(await button('Pick up Wallet').count(), 0, 'the wallet taken is not offered again');
     const errors = phone.console.filter((c) => c.type === 'error' || c.type === 'pageerror');
     assert.deepEqual(errors, []);
   } finally {
