@@ -73,6 +73,7 @@ def ui_records():
         clip("anim/hands/down", 0.01, curves=[{"path": "Panel/Up", "property": "active", "keys": [[0, 0]]},
                                               {"path": "Panel/Down", "property": "active", "keys": [[0, 1]]}]),
         art.sprite("ui/dim", [12, 22], [art.R([0, 0], [12, 22], [0, 0, 0, 0.55], False)]),
+        art.sprite("ui/dot", [1, 1], [art.C([0, 0], 0.5, art.WHITE, False)]),
         art.sprite("ui/spike", [1, 1], [art.P([(-0.35, 0.5), (0.35, 0.5), (0, -0.45)], art.WHITE, False)]),
         clip("anim/balloon/speech", 0.01, curves=[{"path": "Panel/Thought", "property": "active", "keys": [[0, 0]]},
                                                    {"path": "Panel/Spike", "property": "active", "keys": [[0, 1]]}
@@ -89,8 +90,7 @@ def ui_records():
 
 
 def reminder(name, text, delay, pos, anmtr=False, second=None):
-    label = lambda n, t, active=True: obj(n, [rect(pos=[0, 0], size=[900, 100]),
-                                             comp("Text", text=t, fontSize=56, color=[1, 1, 1, 1], alignment="center")], active=active)
+    label = lambda n, t, active=True: dict(props.hint_label(n, [0, 0], t, size=56), active=active)
     kids = [label("One", text)] if not second else [label("One", second), label("Two", text)]
     hint = obj("Hint", [rect(pos=pos, size=[900, 200])] + ([comp("Animator", controller="anim/reminder")] if anmtr else []), kids, active=False)
     return obj(name, [rect(size=[10, 10]), comp("Reminder", delay=delay, reminder="./Hint", anmtr="./Hint" if anmtr else None)], [hint])
@@ -118,25 +118,27 @@ def patch_scene(path, level_ids):
                     c["reminder"] = "./OptionsReminder"
                     c["inventoryReminder_Wallet"] = "./WalletReminder"
                     c["inventoryReminder_Chips"] = "./ChipsReminder"
-            if o["name"] == "Confetti":
+            # Once-only migrations of older scenes: later hand edits stay.
+            if o["name"] == "Confetti" and any(c["type"] == "Text" for c in o["components"]):
                 o["components"] = [c for c in o["components"] if c["type"] not in ("Text", "Image")] + [
                     comp("Image", sprite="ui/confetti", raycastTarget=False)]
-            if o["name"] == "Hands":
+            if o["name"] == "Hands" and any(c["type"] == "Text" for c in o["children"][0]["components"]):
                 panel = o["children"][0]
                 panel["components"] = [c for c in panel["components"] if c["type"] != "Text"]
                 panel["children"] = [obj("Up", [fill_rect(), comp("Image", sprite="ui/thumb_up", raycastTarget=False)]),
                                      obj("Down", [fill_rect(), comp("Image", sprite="ui/thumb_down", raycastTarget=False)], active=False)]
             if o["name"] == "HUD":
                 kids = [k for k in o.get("children", []) if k["name"] not in ("OptionsReminder", "WalletReminder", "ChipsReminder")]
-                kids += [reminder("OptionsReminder", "Pick one!", 6, [0, -280], anmtr=True, second="Tap the picture!"),
+                kids += [reminder("OptionsReminder", "Pick one!", 6, [0, -400], anmtr=True, second="Tap the picture!"),
                          reminder("WalletReminder", "Drag the wallet onto Vinnie!", 5, [0, -560]),
                          reminder("ChipsReminder", "Open the chips: drag them onto Vinnie!", 5, [0, -560])]
                 o["children"] = kids
-    # The dimming behind minigames lies in the world, under the minigames'
-    # pieces, which a dimming layer on the interface would cover too.
+    # The dimming behind minigames lies in the world, over every character's
+    # parts (sorting orders up to 80) and under the minigames' pieces (100 on),
+    # which a dimming layer on the interface would cover too.
     scene["objects"] = [o for o in scene["objects"] if o["name"] != "LightFade"] + [
         obj("LightFade", [comp("Animator", controller="anim/window")],
-            [obj("Panel", [comp("SpriteRenderer", sprite="ui/dim", sortingOrder=70)], active=False)])]
+            [obj("Panel", [comp("SpriteRenderer", sprite="ui/dim", sortingOrder=90)], active=False)])]
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(scene, indent=2, sort_keys=True, ensure_ascii=False) + "\n")
 

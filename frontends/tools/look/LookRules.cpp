@@ -25,6 +25,7 @@ Rect TextRect(const DrawList& list, const SceneParts& parts, const std::vector<T
 
 // A part's box with its texts where their glyphs are.
 Rect Seen(const Part& p, const DrawList& list, const SceneParts& parts, const std::vector<TextInk>& inks) {
+    if (p.kind == PartKind::Hint) return p.rect;  // its words, not the gliding hand
     Rect r;
     for (const ItemRef& ref : p.items) {
         const DrawItem& it = list.layers[ref.layer].items[ref.item];
@@ -151,8 +152,8 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
             if (!after) continue;
             // A hint that points into the minigame belongs to it.
             bool ofGame = false;
-            for (const Part* g : games) ofGame = ofGame || Overlap(h.rect, g->rect);
-            if (!dim && Overlap(h.rect, modal.rect)) ofGame = true;
+            for (const Part* g : games) ofGame = ofGame || Overlap(h.reach, g->rect);
+            if (!dim && Overlap(h.reach, modal.rect)) ofGame = true;
             if (!ofGame) add("over-modal", h.name + " is drawn over " + modal.name, h);
         }
         if (!dim || !list.layers[first.layer].world) continue;
@@ -162,6 +163,7 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
         for (size_t i = first.item + 1; i < world.size(); ++i) {
             const DrawItem& it = world[i];
             if (it.color.a < 0.05f || OwnedBy(it.path, modal.path)) continue;
+            if (!Overlap(ItemRect(it), Rect{0, 0, screen.width, screen.height})) continue;  // off the screen: not seen
             bool ofGame = false;
             for (const Part* g : games) ofGame = ofGame || OwnedBy(it.path, g->path);
             if (ofGame) continue;

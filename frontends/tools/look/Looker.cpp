@@ -128,10 +128,15 @@ std::map<std::string, HintSeen> Looker::HintsNow(explore::ExploreGame& g, const 
         if (h.kind != PartKind::Hint) continue;
         HintSeen& s = now[h.path];
         s.text = h.text;
-        const Rect area{h.rect.x - 150, h.rect.y - 150, h.rect.width + 300, h.rect.height + 300};
+        const Rect area{h.reach.x - 150, h.reach.y - 150, h.reach.width + 300, h.reach.height + 300};
         const bool drag = h.text.rfind("Drag", 0) == 0 || h.text.find("drag") != std::string::npos;
+        // The HUD's reminders are about the options and the inventory.
+        const bool hud = h.path.find("/HUD/") != std::string::npos;
         for (const explore::Action& a : actions) {
-            if (a.kind == explore::Action::Kind::Option) continue;
+            if (a.kind == explore::Action::Kind::Option) {
+                if (hud) s.under.insert(a.label);
+                continue;
+            }
             if (a.kind == explore::Action::Kind::Drop) {
                 if (drag) s.under.insert(a.label);
                 continue;
@@ -140,7 +145,7 @@ std::map<std::string, HintSeen> Looker::HintsNow(explore::ExploreGame& g, const 
             if (!o) continue;
             Vec2 at;
             bool hit = false;
-            if (a.kind == explore::Action::Kind::Tap && explore::TapPoint(*o, at))
+            if (!hud && explore::TapPoint(*o, at))
                 hit = at.x >= area.x && at.x <= area.x + area.width && at.y >= area.y && at.y <= area.y + area.height;
             if (a.kind != explore::Action::Kind::Tap)  // a minigame: the hint belongs to it when over it
                 for (const Part& p : parts.parts)
@@ -162,6 +167,8 @@ void Looker::Stale(explore::ExploreGame& g, const SceneParts& parts, const DrawL
     }
     lastPathSize_ = path.size();
     std::map<std::string, HintSeen> now = HintsNow(g, parts, list);
+    // A hint hidden and shown again asks afresh.
+    for (auto it = done_.begin(); it != done_.end();) it = now.count(it->first) ? std::next(it) : done_.erase(it);
     for (const auto& [hint, seen] : now) {
         const Part* part = nullptr;
         for (const Part& p : parts.parts)
@@ -272,6 +279,8 @@ LookResult Look(const Content& content, const LookOptions& options, PixelProbe* 
     Looker looker(content, options, probe, shot);
     const int w = static_cast<int>(options.screen.width), h = static_cast<int>(options.screen.height);
     Screen::SetSize(w, h);
+    const Screen::Insets keep = Screen::safeInsets();
+    Screen::SetSafeInsets({options.screen.top, options.screen.bottom, options.screen.left, options.screen.right});
     explore::ExploreOptions ex;
     ex.levels = options.levels;
     ex.start = options.start;
@@ -279,6 +288,7 @@ LookResult Look(const Content& content, const LookOptions& options, PixelProbe* 
     ex.onMoment = [&](explore::ExploreGame& g, const explore::Moment& m) { looker.OnMoment(g, m); };
     looker.result().explored = explore::Explore(content, ex);
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+    Screen::SetSafeInsets(keep);
     LookResult out = std::move(looker.result());
     return out;
 }

@@ -108,6 +108,10 @@ public:
         }
     }
 
+    const std::string& Path(ItemRef r) const { return list_.layers[r.layer].items[r.item].path; }
+    bool IsText(ItemRef r) const { return list_.layers[r.layer].items[r.item].kind == DrawKind::Text; }
+    Rect RectOf(ItemRef r) const { return ItemRect(list_.layers[r.layer].items[r.item]); }
+
 private:
     const DrawList& list_;
 };
@@ -190,6 +194,16 @@ void AddHint(std::vector<Part>& out, const Items& items, const GameObject* hint)
         return;
     }
     p.name = "the hint \"" + p.text + "\"";
+    // It is read where its words are; its hand may glide over anything.
+    Rect words;
+    for (const ItemRef& r : p.items) {
+        const std::string& path = items.Path(r);
+        if (path.find("/Label") != std::string::npos || path.find("/One") != std::string::npos ||
+            path.find("/Two") != std::string::npos || items.IsText(r))
+            words = Union(words, items.RectOf(r));
+    }
+    p.reach = p.rect;
+    if (words.width > 0) p.rect = words;
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ struct Part {
     std::string name;       // for messages: "Vinnie's balloon", "the level badge"
     std::string path;       // the object's path in the scene
     Ref<GameObject> object;
-    Rect rect;              // union of its items' boxes on the screen
+    Rect rect;              // union of its items' boxes on the screen (a hint: its words)
+    Rect reach;             // a hint: its words and its hand, what it points at
     std::vector<ItemRef> items;
     std::string text;       // texts: what it says; hints: their label
     Ref<GameObject> owner;  // balloons, tags, tails, faces: the character

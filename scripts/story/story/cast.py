@@ -335,9 +335,12 @@ def extra(name, display, color, kind, prefix, outfit_key, order, position, ballo
 # ---------------------------------------------------------------------------
 # Balloons: one per character on the level's balloon canvas.
 
-def balloon(name, pos, width=820, height=300):
+def balloon(name, pos, width=820, height=300, tail_x=0):
+    """`tail_x`: where the tail leaves the balloon's bottom edge, from its
+    middle, so that it points at the speaker."""
     def text(size, color):
         return comp("Text", text="", fontSize=size, color=color, alignment="center")
+    side = 1 if tail_x >= 0 else -1
     return obj(name, [
         rect(pos=pos, size=[width, height]),
         comp("Animator", controller="anim/balloon"),
@@ -346,16 +349,21 @@ def balloon(name, pos, width=820, height=300):
     ], [obj("Panel", [fill_rect()], [
         obj("Body", [fill_rect(), comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="ui/round")], [
             obj("Text", [rect((0, 0), (1, 1), size=[-60, -60]), text(50, [0, 0, 0, 1])])]),
-        obj("Thought", [rect((0, 0), (0, 0), (0.5, 0.5), pos=[90, -40], size=[60, 60]),
-                        comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="ui/round")]),
+        # A thought trails off towards the thinker in shrinking bubbles.
+        obj("Thought", [rect((0.5, 0), (0.5, 0), (0.5, 0.5), pos=[tail_x * 0.85, -34], size=[54, 54]),
+                        comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="ui/dot")], [
+            obj("Small", [rect(pos=[side * 22, -52], size=[32, 32]),
+                          comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="ui/dot")])]),
         obj("Name", [rect((0, 0), (0, 0), (0, 0), pos=[30, 0], size=[340, 72]),
                      comp("Image", color=[0.1, 0.1, 0.1, 1], raycastTarget=False, sprite="ui/round")], [
             obj("Text", [fill_rect(), text(42, [1, 1, 1, 1])])]),
-        obj("Spike", [rect((0.5, 0), (0.5, 0), pos=[0, -28], size=[60, 60]),
+        obj("Spike", [rect((0.5, 0), (0.5, 0), pos=[tail_x, -28], size=[60, 60]),
                       comp("Image", color=[1, 1, 1, 1], raycastTarget=False, sprite="ui/spike")]),
         obj("Arrow", [rect((1, 0), (1, 0), pos=[-50, 40], size=[50, 50]), comp("Text", text=">", fontSize=50, color=[0, 0, 0, 1], alignment="center")]),
     ])])
 
 
 def balloons(entries, height=300):
-    return obj("Balloons", [comp("Canvas", sortingOrder=5)], [balloon(n, p, height=height) for n, p in entries])
+    """`entries`: (name, position, tail_x) on the level's balloon canvas."""
+    return obj("Balloons", [comp("Canvas", sortingOrder=5)],
+               [balloon(e[0], e[1], height=height, tail_x=e[2] if len(e) > 2 else 0) for e in entries])

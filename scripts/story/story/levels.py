@@ -17,9 +17,19 @@ HERO_COLOR = [1, 0.84, 0.2, 1]
 HERO_AT = [-2.4, -6.2]
 EXTRA_AT = [2.4, -6.2]
 EXTRA2_AT = [0.2, -6.6]
-BALLOON_HERO = [-60, 330]
-BALLOON_EXTRA = [60, 650]
-BALLOON_EXTRA2 = [0, 640]
+# One balloon shows at a time: all sit between the HUD (above y 690 on a
+# 16:9 screen) and the tallest head (below y 40), on the balloon canvas.
+BALLOON_HERO = [-60, 300]
+BALLOON_EXTRA = [60, 300]
+BALLOON_EXTRA2 = [0, 300]
+BALLOON_WIDTH = 820
+PIXELS_PER_UNIT = 100  # the camera shows 19.2 world units over the layout's 1920 pixels
+
+
+def tail_toward(balloon_at, speaker_x):
+    """Where a balloon's tail leaves its bottom edge to point at the speaker."""
+    room = BALLOON_WIDTH / 2 - 70
+    return round(max(-room, min(room, speaker_x * PIXELS_PER_UNIT - balloon_at[0])))
 
 
 class Level:
@@ -39,6 +49,7 @@ class Level:
         self.level_fields = {}
         self.root_components = []
         self.records = []
+        self.hero_at = HERO_AT
 
     def beat(self, name, **fields):
         b = Beat("l%s/%s" % (self.id[-2:], name), **fields)
@@ -56,8 +67,9 @@ class Level:
         self.dress(s, outfit, hair, beard)
 
     def template(self):
-        cast = [hero("Hero", HERO_COLOR, 20, HERO_AT, "Balloons/HeroBalloon")] + [e for e, _ in self.extras]
-        bal = [("HeroBalloon", BALLOON_HERO)] + [(e["name"] + "Balloon", at) for e, at in self.extras]
+        cast = [hero("Hero", HERO_COLOR, 20, self.hero_at, "Balloons/HeroBalloon")] + [e for e, _ in self.extras]
+        bal = [("HeroBalloon", BALLOON_HERO, tail_toward(BALLOON_HERO, self.hero_at[0]))] + [
+            (e["name"] + "Balloon", at, tail_toward(at, e["position"][0])) for e, at in self.extras]
         level = comp("Level", anmtr=".", rootScriptableLevel=self.root.id, extras=["Cast/" + e["name"] for e, _ in self.extras],
                      mainCharacter="Cast/Hero", bgController="Backdrop", levelTutorial="Hints",
                      minigameHub="Minigames", interactableObjects=self.interactables, **self.level_fields)
@@ -119,7 +131,7 @@ def level_01():
             props.pickup("Wallet", "wallet", [3.4, -6.6], kind="ItemPickup_Wallet", order=62)], active=False),
     ]
     L.interactables = ["Bulb", "Food"]
-    L.tutorial = [props.tap_hint("TapBulb", [0, 460], "Tap the light"), props.tap_hint("TapFood", [280, -380], "Tap the sandwich")]
+    L.tutorial = [props.tap_hint("TapBulb", [0, 460], "Tap the light"), props.tap_hint("TapFood", [280, -380], "Tap the sandwich", label_at=(-60, 130))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)
@@ -177,8 +189,8 @@ def level_02():
     L.props = [obj("Shelf", children=[props.pickup("Chips", "chips", [3.2, 1.5], kind="ItemPickup_Chips",
                                                    extra={"nextScriptable": L.beat("crunch").id})], active=False)]
     L.minigames = [props.wallet_game("Minigames", "Wallet")]
-    L.tutorial = [props.drag_hint("DragWallet", "HandTutorial_WalletDrag", [-240, -250], "Drag the wallet onto Vinnie"),
-                  props.tap_hint("PullBill", [0, -200], "Pull the bill up")]
+    L.tutorial = [props.drag_hint("DragWallet", "HandTutorial_WalletDrag", [-240, -250]),
+                  props.tap_hint("PullBill", [0, -200], "Pull the bill up", label_at=(0, -260))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)
@@ -242,7 +254,7 @@ def level_03():
     tsu = L.add_extra(extra("Tsunami", "Tsunami", [0, 0.788, 1, 1], "Boss", "leader_brask", "THUG", 60, [0.0, -7.0],
                             "Balloons/TsunamiBalloon", flip=False, scale=0.7), BALLOON_EXTRA2)
     L.props = [obj("Roof", children=[props.dove("Dove", [3.6, 1.0])], active=False)]
-    L.tutorial = [props.tap_hint("TapDove", [360, 210], "Tap the dove")]
+    L.tutorial = [props.tap_hint("TapDove", [360, 210], "Tap the dove", label_at=(-110, 130))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)
@@ -291,21 +303,23 @@ def level_03():
 
 def level_04():
     L = Level("level_04", "House call", HOUSE, noItemsToPickup=1, itemsAllowed=["item/tee"])
-    boss = L.add_extra(leader(40, [4.0, -6.6]), [160, 700])
-    reg = L.add_extra(extra("Reginald", "Sir Reginald", [0.7, 0.5, 1, 1], "RichMan", "reginald", "GODFATHER", 60, [1.6, -7.0],
-                            "Balloons/ReginaldBalloon", flip=True, face="SAD", scale=0.7), [100, 420])
+    # Vinnie stands clear of the door, so its lock shows beside his head.
+    L.hero_at = [-1.0, -6.2]
+    boss = L.add_extra(leader(40, [3.6, -6.6]), BALLOON_EXTRA)
+    reg = L.add_extra(extra("Reginald", "Sir Reginald", [0.7, 0.5, 1, 1], "RichMan", "reginald", "GODFATHER", 60, [2.4, -7.0],
+                            "Balloons/ReginaldBalloon", flip=True, face="SAD", scale=0.7), BALLOON_EXTRA)
     L.props = [
-        props.door("Door", "Minigames/Keypad", [-4.2, -2.4]),
+        props.door("Door", "Minigames/Keypad", [-4.0, -2.4]),
         obj("Note", [sprite_renderer("prop/note", 32)], [obj("Code", [comp("Text", text="PIN 1234", fontSize=3, color=[0, 0, 0, 1],
-                                                                         alignment="center", sortingOrder=33)])], position=[-1.2, 0.4]),
+                                                                         alignment="center", sortingOrder=33)])], position=[3.9, 2.4]),
         obj("Line", [sprite_renderer("prop/tee_line", 31)], [props.pickup("Tee", "tee", [0.5, -0.2], extra=None)], position=[1.6, 3.8], active=False),
         obj("Pillow", children=[props.pickup("Feather", "feather", [0, 0])], position=[3.2, -3.2], active=False),
     ]
     L.interactables = ["Door"]
     L.minigames = [props.keypad("Minigames/Keypad", "Keypad", "1234")]
-    L.tutorial = [props.tap_hint("TapDoor", [-330, -60], "Tap the door"),
+    L.tutorial = [props.tap_hint("TapDoor", [-400, -240], "Tap the door", label_at=(300, 330)),
                   props.tap_hint("TapTee", [210, 560], "Tap the tee"),
-                  props.tap_hint("DragTee", [-240, -250], "Drag the tee onto Vinnie")]
+                  props.tap_hint("DragTee", [-100, -250], "Drag the tee onto Vinnie", label_at=(0, -330))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)
@@ -372,7 +386,7 @@ def level_05():
                        BALLOON_EXTRA)
     boss = L.add_extra(leader(60, [0.2, -7.2], flip=False), BALLOON_EXTRA2)
     L.minigames = [props.pants_game("Minigames", "Pants")]
-    L.tutorial = [props.tap_hint("PullPants", [0, -100], "Drag the trousers down")]
+    L.tutorial = [props.tap_hint("PullPants", [0, -100], "Drag the trousers down", label_at=(0, 420))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, MODERN, HOBO, MODERN)
@@ -424,10 +438,11 @@ def level_06():
             active=False),
         obj("Case", [sprite_renderer("prop/shelf_taser", 44)], [props.pickup("Taser", "taser", [0, 0.5])], position=[-3.2, 2.6], active=False),
     ]
-    L.tutorial = [props.drag_hint("DragChips", "HandTutorial_ChipsDrag", [-240, -250], "Drag the chips onto Vinnie"),
-                  props.tap_hint("TapBatteries", [-50, -120], "Tap the batteries"),
-                  props.tap_hint("DragTaser", [-240, -250], "Drag the taser onto Vinnie"),
-                  props.tap_hint("DragBattery", [-240, -250], "Drag a battery onto Vinnie")]
+    L.tutorial = [props.drag_hint("DragChips", "HandTutorial_ChipsDrag", [-240, -250]),
+                  props.tap_hint("TapBatteries", [-50, -120], "Tap the batteries", label_at=(0, -260)),
+                  props.tap_hint("DragTaser", [-240, -250], "Drag the taser onto Vinnie", label_at=(0, -330)),
+                  props.tap_hint("DragBattery", [-240, -250], "Drag a battery onto Vinnie", label_at=(0, -330)),
+                  props.tap_hint("TapTaser", [-320, 310], "Tap the taser", label_at=(110, 150))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, PUNK, PUNK, SAMURAI)
@@ -456,7 +471,8 @@ def level_06():
     # The taser is the third pickup of the level: picking it ends the wait.
     s = tl.state("Finish", L.beats["finish"], c + 1)
     s.active("Case", True)
-    s.ev("WaitForInputEvent").ev("DeactivateTutorial", int=-1).ev("SetMainCharacterEyePosition", int=TL)
+    s.ev("DeactivateTutorial", int=-1).ev("ActivateTutorial", int=4).ev("WaitForInputEvent")
+    s.ev("DeactivateTutorial", int=-1).ev("SetMainCharacterEyePosition", int=TL)
     s.think("Batteries and a taser. Shopping!")
     s.goto("Arm", end=True)
     L.beats["finish"].fields["itemsAllowed"] = ["item/taser"]
@@ -480,7 +496,8 @@ def level_06():
     # cycle, so the picture offers the same step where the drop is refused.
     charged = L.beat("charged")
     armed.option("Load a battery", "icon/battery", True, nxt=charged)
-    s.ev("DeactivateTutorial", int=-1).ev("ToggleInventory", int=1).ev("ActivateTutorial", int=3).face("hero", SMILE)
+    # The picture's own reminder is the hint here: one at a time.
+    s.ev("DeactivateTutorial", int=-1).ev("ToggleInventory", int=1).face("hero", SMILE)
     s.ev("ShowOptionsButtons")
     s.goto("Charged", cont=True, option=0)
     s = tl.state("Charged", charged, s.cursor)
@@ -519,7 +536,7 @@ def level_07():
     L.interactables = ["Rat"]
     L.minigames = [obj("Lock", active=False), props.bone_game("Minigames/Bone", "Bone", L.beat("key").id)]
     L.root_components = [comp("BoneMinigameCaller", boneKeyMinigameParent="Minigames/Bone")]
-    L.tutorial = [props.tap_hint("TapRat", [-40, -180], "Tap the rat"), props.tap_hint("TapBone", [0, 300], "Tap the bone to break it")]
+    L.tutorial = [props.tap_hint("TapRat", [-40, -180], "Tap the rat", label_at=(0, -300)), props.tap_hint("TapBone", [0, 300], "Tap the bone to break it")]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, PRISON, PRISON, HOBO)
@@ -576,14 +593,14 @@ def level_07():
 
 def level_08():
     L = Level("level_08", "Dead-Eye's dungeon", DUNGEON)
-    dead = L.add_extra(extra("DeadEye", "Dead-Eye", [0.75, 0.2, 0.9, 1], "DeadEye", "deadeye", "GODFATHER", 40, EXTRA_AT,
+    dead = L.add_extra(extra("DeadEye", "Dead-Eye", [0.85, 0.45, 1, 1], "DeadEye", "deadeye", "GODFATHER", 40, EXTRA_AT,
                              "Balloons/DeadEyeBalloon", flip=True), BALLOON_EXTRA)
     boss = L.add_extra(leader(60, [0.4, -7.2], face="SAD", flip=False), BALLOON_EXTRA2)
     main = L.beat("main", itemsAllowed=["item/dove"])
     L.root_components = [comp("ReturnChipsSubLevel", chips=main.id)]
     L.minigames = [props.taser_game("Minigames", "Taser")]
-    L.tutorial = [props.tap_hint("DragDove", [-240, -250], "Drag the dove onto Vinnie"),
-                  props.tap_hint("LoadTaser", [0, -520], "Batteries in, then the lid")]
+    L.tutorial = [props.tap_hint("DragDove", [-240, -250], "Drag the dove onto Vinnie", label_at=(0, -330)),
+                  props.tap_hint("LoadTaser", [-280, -100], "Batteries in, then the lid", label_at=(280, -380))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, PRISON, PRISON, HOBO)

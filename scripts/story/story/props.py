@@ -291,8 +291,9 @@ def taser_game(root, name, order=100):
         obj("Slot2", [sprite_renderer("prop/slot", order + 2)], position=[0.4, 2.0]),
         obj("LidSlot", [sprite_renderer("prop/lidslot", order + 2)], position=[-0.8, 2.0]),
         obj("Buzz", [sprite_renderer("prop/buzz", order + 6)], position=[0, 2.0], active=False),
-        piece("Battery1", [-2.8, -5.2], "Slot1"), piece("Battery2", [-0.6, -5.2], "Slot2"),
-        piece("Lid", [2.4, -5.6], "LidSlot", lid=True, spr="prop/lid")], active=False)
+        # The pieces lie just under the open taser, on the dimming, not on anyone's legs.
+        piece("Battery1", [-2.8, -1.0], "Slot1"), piece("Battery2", [-0.6, -1.0], "Slot2"),
+        piece("Lid", [2.4, -1.2], "LidSlot", lid=True, spr="prop/lid")], active=False)
 
 
 def wallet_game(root, name, order=100):
@@ -324,21 +325,38 @@ def coin_template():
 # ---------------------------------------------------------------------------
 # Hints on the level's hint canvas (reference layout, origin at the centre).
 
-def tap_hint(name, at, text):
+HINT_INK = [1, 1, 1, 1]
+HINT_BACK = [0.07, 0.07, 0.09, 0.88]  # white on this reads on every backdrop
+
+
+def hint_label(name, pos, text, size=54):
+    """A hint's words on a dark pill sized to them, smaller type for long ones."""
+    while size > 36 and len(text) * size * 0.56 + 80 > 960:
+        size -= 2
+    width = int(len(text) * size * 0.56) + 80
+    return obj(name, [rect(pos=pos, size=[width, size + 36])], [
+        obj("Back", [fill_rect(), comp("Image", sprite="ui/round", color=HINT_BACK, raycastTarget=False)]),
+        obj("Text", [fill_rect(), comp("Text", text=text, fontSize=size, color=HINT_INK, alignment="center")])])
+
+
+def tap_hint(name, at, text, label_at=(0, 130)):
+    """A hand tapping at `at`; the words above it unless `label_at` (from `at`) says otherwise."""
     return obj(name, [rect(pos=at, size=[300, 300])], [
         obj("Hand", [rect(pos=[40, -90], size=[150, 150]), comp("Image", sprite="ui/hand", raycastTarget=False)]),
-        obj("Label", [rect(pos=[0, 130], size=[520, 90]), comp("Text", text=text, fontSize=54, color=[1, 1, 1, 1], alignment="center")])],
+        hint_label("Label", list(label_at), text)],
         active=False)
 
 
-def drag_hint(name, kind, target, text):
-    """A hand that glides from an inventory slot to `target`."""
-    return obj(name, [rect(size=[10, 10]), comp(kind, image="./Hand", elementTransform="./Hand", origin="./From", target="./To")], [
-        obj("From", [rect(pos=[0, -850], size=[10, 10])]),
-        obj("To", [rect(pos=target, size=[10, 10])]),
-        obj("Hand", [rect(pos=[0, -850], size=[150, 150]), comp("Image", sprite="ui/hand", color=[1, 1, 1, 0], raycastTarget=False)]),
-        obj("Label", [rect(pos=[0, -600], size=[900, 90]), comp("Text", text=text, fontSize=54, color=[1, 1, 1, 1], alignment="center")])],
-        active=False)
+def drag_hint(name, kind, target, text=None):
+    """A hand that glides from an inventory slot to `target`. Without words:
+    the drag reminders of the HUD say them."""
+    kids = [obj("From", [rect(pos=[0, -850], size=[10, 10])]),
+            obj("To", [rect(pos=target, size=[10, 10])]),
+            obj("Hand", [rect(pos=[0, -850], size=[150, 150]), comp("Image", sprite="ui/hand", color=[1, 1, 1, 0], raycastTarget=False)])]
+    if text:
+        kids.append(hint_label("Label", [0, -600], text))
+    return obj(name, [rect(size=[10, 10]), comp(kind, image="./Hand", elementTransform="./Hand", origin="./From", target="./To")], kids,
+               active=False)
 
 
 def hints(children):
