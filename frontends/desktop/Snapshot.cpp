@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frontends/host/HeadlessRun.h"
+#include "platform/camera/Screen.h"
 #include "platform/render/RenderSystem.h"
 
 namespace mw::desktop {
@@ -66,7 +67,11 @@ Result<Surface> RenderDrawList(const DrawList& list, float scale, const PainterO
 }
 
 Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
-    auto host = GameHost::Start(request.game);
+    GameOptions game = request.game;
+    // The reference phone unless another screen is asked for, whatever ran before in this process.
+    if (game.screenWidth <= 0 || game.screenHeight <= 0)
+        game.screenWidth = Screen::kReferenceWidth, game.screenHeight = Screen::kReferenceHeight;
+    auto host = GameHost::Start(game);
     if (!host) return host.error();
     HeadlessRunOptions run;
     run.steps = request.steps;

@@ -31,6 +31,8 @@ struct SnapshotRequest {
     std::string fontPath;        // empty: the default font
 };
 
+// On the screen `request.game` names (screenWidth/Height, safe insets), else
+// on the 1080 × 1920 reference screen without insets.
 Result<Surface> TakeSnapshot(const SnapshotRequest& request);
 
 // Writes a PNG beside `path` and then moves it there, so a failed write never

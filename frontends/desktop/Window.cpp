@@ -81,6 +81,8 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const Windo
 }
 
 GameWindow::~GameWindow() {
+    // The window's shape goes with it: what runs next starts on the reference screen.
+    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     painter_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
