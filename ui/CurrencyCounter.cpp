@@ -25,7 +25,7 @@ MW_DEFINE_COMPONENT(CurrencyCounter) {
 }
 
 namespace {
-constexpr float kPopupRise = 40;  // reference pixels over the popup's time
+constexpr float kPopupRise = 30;  // reference pixels over the popup's time, up towards the counter
 }  // namespace
 
 void CurrencyCounter::Start() { ChangeTotalCurrency(SaveManager::LoadCurrency(myCurrrency)); }
@@ -125,7 +125,7 @@ Text* CurrencyCounter::Popup() {
     auto* rt = pill->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0};
     rt->pivot = {0.5f, 1};
-    rt->anchoredPosition = {0, -12};
+    rt->anchoredPosition = {0, -44};
     rt->sizeDelta = {220, 72};
     auto* back = pill->AddComponent<Image>();
     back->color = {0.1f, 0.1f, 0.12f, 0.85f};
@@ -154,7 +154,12 @@ Routine CurrencyCounter::IEPopup() {
                              : &text->gameObject();
     Ref<GameObject> held(holder);
     RectTransform* rt = holder->GetComponent<RectTransform>();
-    const Vec2 start = rt ? rt->anchoredPosition : Vec2{};
+    // Where it rests, taken once: a popup cut short by the next one starts again from there.
+    if (!popupRestSet_) {
+        popupRest_ = rt ? rt->anchoredPosition : Vec2{};
+        popupRestSet_ = true;
+    }
+    const Vec2 start = popupRest_;
     const bool still = ComfortSettings::ReducedMotion();
     holder->SetActive(true);
     float elapsed = 0;

@@ -56,6 +56,8 @@ private:
     RoutineHandle iePeek;
     RoutineHandle iePopup;
     bool peeking_ = false;
+    bool popupRestSet_ = false;
+    Vec2 popupRest_;
 };
 
 }  // namespace mw

@@ -16,6 +16,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/services/HapticsRecorder.h"
 #include "platform/services/MemoryEventLog.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
@@ -57,7 +58,8 @@ const char* kGame = R"({"template": "game", "root": {"name": "Game", "children":
     {"name": "HUD", "components": [{"type": "Animator", "controller": "ui/shown"},
                                    {"type": "GameplayWindow", "anmtrWindow": "UI/HUD", "lightFade": "UI/HUD/Dim"}],
      "children": [{"name": "Dim", "components": [{"type": "Animator", "controller": "ui/shown"}]}]}]},
-  {"name": "Levels", "components": [{"type": "LevelManager", "rootLevels": ["level"]}]}]}})";
+  {"name": "Levels", "components": [{"type": "LevelManager", "rootLevels": ["level"]}]},
+  {"name": "Services", "components": [{"type": "VibrationManager"}]}]}})";
 
 // Digit keys 0 to 4 on the row y = -1, 5 to 9 on y = -2, x from -2 to 2;
 // the unlock key below them.
@@ -189,7 +191,46 @@ protected:
 };
 
 using Names = std::vector<std::string>;
-constexpr Color kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1}, kAmber{1, 0.75f, 0.1f, 1};
+
+TEST_F(DoorLockTest, AnEarlyUnlockBlinksTheMissingDigitsWithAWarningAndCountsNothing) {
+    HapticsRecorder haptics;
+    Haptics::Set(&haptics);
+    level->SetAllInteractiveness(true);
+    Tap("Door");
+    Type("04");
+    haptics.Clear();
+    Unlock();
+    EXPECT_EQ(Display(), "04??");
+    EXPECT_EQ(DisplayColor(), kAmber);
+    ASSERT_EQ(haptics.played().size(), 1u);
+    EXPECT_EQ(haptics.played().front().type, HapticTypes::Warning);
+    // Not a wrong code: no event, no counting, the keys and the panel stay.
+    EXPECT_TRUE(EventNames().empty());
+    EXPECT_EQ(level->noGivenItems, 0);
+    EXPECT_TRUE(LockMinigame::canPressButtons);
+    EXPECT_TRUE(PanelShown());
+    // The missing places blink (at these quarter-second frames every frame
+    // lands on a shown one) for 0.75 s, then the display is back to typing.
+    std::vector<std::string> shown;
+    for (int i = 0; i < 4; ++i) {
+        engine.Step();
+        shown.push_back(Display());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"04??", "04??", "04__", "04__"}));
+    EXPECT_EQ(DisplayColor(), kGreen);
+    // A digit typed while it blinks ends the blinking at once.
+    Unlock();
+    Type("2");
+    EXPECT_EQ(Display(), "042_");
+    EXPECT_EQ(DisplayColor(), kGreen);
+    Type("9");
+    Unlock();
+    EXPECT_EQ(Display(), "0429");  // a full code is judged: the sad face comes next
+    EXPECT_EQ(DisplayColor(), kRed);
+    EXPECT_FALSE(LockMinigame::canPressButtons);
+    Haptics::Set(nullptr);
+}
 
 TEST_F(DoorLockTest, TheRightCodeShowsAHappyFaceSolvesTheLockAndBranchesOne) {
     SaveManager::SaveCurrentLevel(7);
@@ -210,12 +251,12 @@ TEST_F(DoorLockTest, TheRightCodeShowsAHappyFaceSolvesTheLockAndBranchesOne) {
     EXPECT_EQ(Display(), "____");
     EXPECT_EQ(DisplayColor(), kGreen);
 
-    // An early unlock is ignored and typing goes on; a fifth digit replaces
-    // the fourth.
+    // An early unlock judges nothing and typing goes on; a fifth digit
+    // replaces the fourth.
     Type("042");
     EXPECT_EQ(Display(), "042_");
     Unlock();
-    EXPECT_EQ(Display(), "042_");
+    EXPECT_EQ(Display(), "042?");
     EXPECT_TRUE(LockMinigame::canPressButtons);
     Type("97");
     EXPECT_EQ(Display(), "0427");
