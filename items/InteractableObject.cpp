@@ -41,7 +41,7 @@ std::string InteractableObject::AccessibleLabel() const {
 
 void InteractableObject::LateUpdate() {
     // Not while a comment cools down: a press then would do nothing.
-    if (!canInteract || !canTriggerDialogue || !StillActs() || !AccessibleButton::IsSeen(gameObject())) return;
+    if (!canInteract || !canTriggerDialogue || !StillActs()) return;
     Collider2D* c = GetComponent<Collider2D>();
     Shape2D shape;
     if (!c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) return;

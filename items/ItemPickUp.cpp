@@ -77,9 +77,7 @@ void ItemPickUp::Branch(int _next, const ScriptableLevel* _level) {
 void ItemPickUp::LateUpdate() {
     Collider2D* c = GetComponent<Collider2D>();
     Shape2D shape;
-    if (!interactable || !c || !c->isActiveAndEnabled() || !AccessibleButton::IsSeen(gameObject()) ||
-        !c->WorldShape(shape))
-        return;
+    if (!interactable || !c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) return;
     Ref<ItemPickUp> self(this);
     AccessibleButton::OfferAction(*this, 0, "Pick up " + (item ? item->itemName : gameObject().name),
                                   AccessibleButton::LayoutRectAt({shape.centre.x, shape.centre.y, 0}, 200), [self] {

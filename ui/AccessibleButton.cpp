@@ -97,7 +97,10 @@ void AccessibleButton::OfferAction(const Component& owner, int part, std::string
                                    std::function<void()> action, bool overlay) {
     if (!overlay && StoryPause::Held()) return;
     // A thing on its way out still runs for the rest of its last frame.
-    if (owner.gameObject().IsDestroyPending() || !OnScreen(rect)) return;
+    const GameObject& o = owner.gameObject();
+    if (o.IsDestroyPending() || !OnScreen(rect)) return;
+    // A scene thing (not on a canvas) nobody can see is not there to press.
+    if (!o.GetComponent<RectTransform>() && !IsSeen(o)) return;
     Accessibility::Get().Offer(Key(owner), part, std::move(label), rect, std::move(action));
 }
 
@@ -112,7 +115,9 @@ void AccessibleButton::OfferContinue(const Component& owner, const RectTransform
         AccessibleRect r = LayoutRect(*over);
         if (r.w > 0 && r.h > 0) rect = r;
     }
-    OfferAction(owner, 0, "Continue", rect, [] { StoryPause::PressAdvance(); });
+    // The story's own tap: there whatever the scene shows.
+    if (StoryPause::Held() || owner.gameObject().IsDestroyPending()) return;
+    Accessibility::Get().Offer(Key(owner), 0, "Continue", rect, [] { StoryPause::PressAdvance(); });
 }
 
 void AccessibleButton::OfferButton(const Component& owner, int part, std::string label, Button& button,

@@ -39,7 +39,8 @@ public:
     // interactable, and, unless `overlay`, no comfort overlay open.
     static void OfferButton(const Component& owner, int part, std::string label, Button& button, bool overlay = false);
     // Offers any action under (owner, part) unless an overlay holds the story,
-    // the owner is going, or `rect` (when it has a size) lies off the screen.
+    // the owner is going, `rect` (when it has a size) lies off the screen, or
+    // the owner is a scene object (not on a canvas) that is not seen.
     static void OfferAction(const Component& owner, int part, std::string label, AccessibleRect rect,
                             std::function<void()> action, bool overlay = false);
     // Offers a text to be read, not pressed (a hint), on the same terms.

@@ -15,6 +15,8 @@
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/services/Accessibility.h"
 #include "platform/services/MemoryEventLog.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
@@ -270,6 +272,56 @@ TEST_F(InteractableTest, TrappedRatIsFreedOnceAllowedAndCountsAsADecision) {
     rat->gameObject().SetActive(true);
     EXPECT_FALSE(rat->Condition(TrappedRat::canFreeRat));
     EXPECT_FALSE(rat->Condition(TrappedRat::isRatFree));
+}
+
+// What a tap changes is said, once per change; what can no longer act, or is
+// not seen, is not offered from the frame it stops.
+TEST_F(InteractableTest, ChangesAreHeardAndWhatCannotActOrIsHiddenIsNotOffered) {
+    Accessibility& a11y = Accessibility::Get();
+    auto offered = [&](const std::string& label) {
+        for (const auto& e : a11y.elements())
+            if (e.label == label) return true;
+        return false;
+    };
+    auto heard = [&] {
+        std::vector<std::string> out = a11y.pendingAnnouncements();
+        a11y.TakeSnapshotJson();
+        return out;
+    };
+    level->SetAllInteractiveness(true);
+    engine.Step();
+    EXPECT_TRUE(offered("Bulb") && offered("Food") && offered("Rat"));
+
+    bulb->SetLight(false, true);
+    bulb->SetLight(false, true);  // no change, nothing to say
+    EXPECT_EQ(heard(), std::vector<std::string>{"The light goes out."});
+    bulb->SetLight(true, true);
+    EXPECT_EQ(heard(), std::vector<std::string>{"The light comes back on."});
+    bulb->lightbulb->sprite = nullptr;  // the bulb no longer drawn
+    engine.Step();
+    EXPECT_FALSE(offered("Bulb")) << "a thing not seen is not offered";
+
+    Taps(Tap(1, kFoodX), 2);
+    EXPECT_EQ(heard(), std::vector<std::string>{"You look at the food."});
+    level->paused = true;  // a paused level takes no comment: nothing to hear of
+    engine.RunFrames(4);
+    Taps(Tap(1, kFoodX), 2);
+    EXPECT_TRUE(heard().empty());
+    level->paused = false;
+
+    CallOp(*rat, "SetCanFreeRat", 1, 0);
+    engine.RunFrames(4);
+    ASSERT_TRUE(offered("Rat"));
+    auto s = ParseInputScript(Tap(1, kRatX));
+    ASSERT_TRUE(s.ok());
+    engine.Get<InputSystem>()->Play(std::move(*s));
+    engine.Step();
+    ASSERT_TRUE(rat->Condition(TrappedRat::isRatFree));
+    EXPECT_FALSE(offered("Rat")) << "gone by the end of the frame it was freed";
+    EXPECT_EQ(heard(), std::vector<std::string>{"The rat is free. It scurries off."});
+    engine.RunFrames(8);
+    EXPECT_FALSE(offered("Rat")) << "nor once its cooldown is over";
+    EXPECT_TRUE(offered("Food"));
 }
 
 TEST_F(InteractableTest, InteractivenessEventsReadIndexAndFloat) {

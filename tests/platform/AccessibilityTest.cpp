@@ -126,6 +126,49 @@ TEST_F(AccessibilityTest, FocusWrapsThroughTheElementsAndClearsWhenItsElementGoe
     EXPECT_EQ(a.FocusedId(), 0);
 }
 
+TEST_F(AccessibilityTest, AnElementNotOfferedDuringAFrameIsGoneByItsEnd) {
+    a.Offer(1, 0, "Trapped rat", {}, [] {});
+    a.Offer(1, 1, "Light bulb", {}, [] {});
+    a.BeginFrame();
+    a.Offer(1, 1, "Light bulb", {}, [] {});  // the rat left during this frame
+    a.EndFrame();
+    Snapshot s = Take();
+    ASSERT_EQ(s.elements.size(), 1u);
+    EXPECT_EQ(s.elements[0]->Find("label")->AsString(), "Light bulb");
+}
+
+// A hint is there to be read: the focus passes it by, and pressing it does nothing.
+TEST_F(AccessibilityTest, HintsAreReadNotPressedAndTheFocusPassesThemBy) {
+    a.Offer(2, 0, "Tap the light", {}, nullptr, "hint");
+    int pressed = 0;
+    a.Offer(2, 1, "Light bulb", {}, [&] { ++pressed; });
+    a.Offer(2, 2, "Tap the door", {}, nullptr, "hint");
+    const int hint = a.elements()[0].id, bulb = a.elements()[1].id;
+    EXPECT_EQ(ByLabel(Take(), "Tap the light")->Find("role")->AsString(), "hint");
+    for (int i = 0; i < 3; ++i) {
+        a.FocusNext();
+        EXPECT_EQ(a.FocusedId(), bulb);
+    }
+    a.FocusPrevious();
+    EXPECT_EQ(a.FocusedId(), bulb);
+    EXPECT_TRUE(a.Activate(hint));
+    a.BeginFrame();
+    EXPECT_EQ(pressed, 0);
+    a.Withdraw(2, 1);
+    a.FocusNext();
+    EXPECT_EQ(a.FocusedId(), 0) << "only hints: nothing to focus";
+}
+
+TEST_F(AccessibilityTest, RestateRewordsOnlyTheNewestAnnouncementWhenItMatches) {
+    a.Announce("Vinnie: Hm.");
+    EXPECT_TRUE(a.Restate("Vinnie: Hm.", "Vinnie thinks: Hm."));
+    a.Announce("Big Lou: Kid.");
+    EXPECT_FALSE(a.Restate("Vinnie: Hm.", "Vinnie thinks: Hm."));  // not the newest
+    EXPECT_FALSE(a.Restate("Big Lou: Kid.", ""));
+    EXPECT_EQ(Take().announcements, (std::vector<std::string>{"Vinnie thinks: Hm.", "Big Lou: Kid."}));
+    EXPECT_FALSE(a.Restate("Big Lou: Kid.", "taken"));  // the host has it already
+}
+
 TEST_F(AccessibilityTest, AnnouncementsNobodyReadsStayBounded) {
     for (int i = 0; i < 1000; ++i) a.Announce("line " + std::to_string(i));
     ASSERT_EQ(a.pendingAnnouncements().size(), 256u);
@@ -305,6 +348,7 @@ const char* kLockRecords = R"({"records": [
   {"type": "AnimatorController", "id": "level/timeline",
    "parameters": [{"name": "Option", "kind": "int", "default": -1}, {"name": "isRight", "kind": "bool"},
                   {"name": "Continue", "kind": "trigger"}], "layers": [{"states": [{"name": "Story"}]}]},
+  {"type": "Sprite", "id": "key", "size": [1, 1]},
   {"type": "ScriptableLevel", "id": "beat/root"}]})";
 
 const char* kLockGame = R"({"template": "game", "root": {"name": "Game", "children": [
@@ -318,7 +362,7 @@ const char* kLockGame = R"({"template": "game", "root": {"name": "Game", "childr
 std::string LockKey(const std::string& name, float x, const std::string& call) {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
            R"(, -1, 0], "components": [{"type": "BoxCollider2D"}, {"type": "SpriteRenderer"},
-      {"type": "LockMinigameButton", "actionsWhenPressed": [{"target": "Games/Keypad/Pad", "component": "LockMinigame", )" +
+      {"type": "LockMinigameButton", "upSprite": "key", "pressedSprite": "key", "actionsWhenPressed": [{"target": "Games/Keypad/Pad", "component": "LockMinigame", )" +
            call + "}]}]}";
 }
 

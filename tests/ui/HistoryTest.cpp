@@ -112,6 +112,74 @@ TEST(HistoryTest, ANewLevelStartsANewHistory) {
     EXPECT_EQ(LineHistory::lines()[0].text, "Another day, another empty pocket.");
 }
 
+// A drag over the list moves the lines with it, a line per row travelled, by
+// finger or mouse; it is said once it lets go; a drag begun off the list is
+// no scroll.
+TEST(HistoryTest, DraggingTheListScrollsItWithThePointer) {
+    ComfortsGame game;
+    ASSERT_TRUE(game.ok());
+    game.PlayToTheDecision();
+    for (int i = 4; i <= 12; ++i) LineHistory::Add(game.level()->id(), "Vinnie", "Line " + std::to_string(i), false);
+    ASSERT_EQ(LineHistory::lines().size(), 12u);
+    ASSERT_TRUE(game.TapObject("HistoryButton"));
+    HistoryWindow* w = Window(game);
+    ASSERT_TRUE(w && w->isOpen());
+    ASSERT_EQ(w->firstLine(), 4);  // the newest at the bottom
+    const Vec2 row3 = w->rows[3]->GetComponent<RectTransform>()->ScreenPosition();
+    const float pitch = row3.y - w->rows[4]->GetComponent<RectTransform>()->ScreenPosition().y;
+    ASSERT_GT(pitch, 10);
+    const Vec2 title = game.engine().scene().FindObjectOfType<HistoryWindow>(true)->panel->Find("Title")
+                           ->GetComponent<RectTransform>()->ScreenPosition();
+
+    struct Case {
+        const char* what;
+        bool mouse;
+        Vec2 from;
+        float rows;  // travelled; down the screen is negative
+        int midway;  // the first line half way there; -1: not looked at
+        int after;   // from where the case before left it
+    };
+    const Case cases[] = {
+        {"a finger down two rows shows earlier lines, following it", false, row3, -2, 3, 2},
+        {"the mouse up three rows shows later ones, up to the newest", true, row3, 3, 4, 4},
+        {"a finger down one row", false, row3, -1, -1, 3},
+        {"a drag begun on the title scrolls nothing", false, title, -3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Accessibility::Get().TakeSnapshotJson();
+        const int before = w->firstLine();
+        auto at = [&](float rows) { return Vec2{c.from.x, c.from.y + rows * pitch}; };
+        if (c.mouse) game.host().input().MouseDown(0, at(0));
+        else game.host().input().TouchDown(0, at(0));
+        game.Frames(1);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const float rows = c.rows * static_cast<float>(i) / steps;
+            if (c.mouse) game.host().input().MouseMove(at(rows));
+            else game.host().input().TouchMove(0, at(rows));
+            game.Frames(1);
+            if (i == steps / 2 && c.midway >= 0) {
+                EXPECT_EQ(w->firstLine(), c.midway) << "half way";
+            }
+        }
+        const std::string whileDragging = Accessibility::Get().TakeSnapshotJson();
+        if (c.mouse) game.host().input().MouseUp(0, at(c.rows));
+        else game.host().input().TouchUp(0, at(c.rows));
+        game.Frames(2);
+        EXPECT_EQ(w->firstLine(), c.after);
+        ASSERT_FALSE(Rows(*w).empty());
+        EXPECT_EQ(Rows(*w)[0], LineHistory::Format(LineHistory::lines()[static_cast<size_t>(c.after)]));
+        const std::string said = Accessibility::Get().TakeSnapshotJson();
+        EXPECT_EQ(whileDragging.find("\"announcements\":[\"Vinnie"), std::string::npos) << "not said row by row";
+        if (c.after != before) {
+            EXPECT_NE(said.find(Rows(*w)[0]), std::string::npos) << "said once let go";
+        }
+        EXPECT_TRUE(w->isOpen());
+    }
+    EXPECT_TRUE(StoryPause::Held()) << "dragging never closes the list nor moves the story";
+}
+
 TEST(LineHistoryTest, ALevelGoingAwayClearsOnlyItsOwnLines) {
     LineHistory::Begin({1, 1});
     LineHistory::Add({1, 1}, "Vinnie", "Hm.", true);
