@@ -129,7 +129,7 @@ def patch_scene(path, level_ids):
                                      obj("Down", [fill_rect(), comp("Image", sprite="ui/thumb_down", raycastTarget=False)], active=False)]
             if o["name"] == "HUD":
                 kids = [k for k in o.get("children", []) if k["name"] not in ("OptionsReminder", "WalletReminder", "ChipsReminder")]
-                kids += [reminder("OptionsReminder", "Pick one!", 6, [0, -400], anmtr=True, second="Tap the picture!"),
+                kids += [reminder("OptionsReminder", "Pick one!", 6, [0, 90], anmtr=True, second="Tap the picture!"),
                          reminder("WalletReminder", "Drag the wallet onto Vinnie!", 5, [0, -560]),
                          reminder("ChipsReminder", "Open the chips: drag them onto Vinnie!", 5, [0, -560])]
                 o["children"] = kids

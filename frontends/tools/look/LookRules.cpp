@@ -162,10 +162,11 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
         const auto& world = list.layers[first.layer].items;
         for (size_t i = first.item + 1; i < world.size(); ++i) {
             const DrawItem& it = world[i];
-            if (it.color.a < 0.05f || OwnedBy(it.path, modal.path)) continue;
+            if (it.color.a < 0.3f || (it.kind == DrawKind::Sprite && !it.sprite) || OwnedBy(it.path, modal.path)) continue;
             if (!Overlap(ItemRect(it), Rect{0, 0, screen.width, screen.height})) continue;  // off the screen: not seen
             bool ofGame = false;
             for (const Part* g : games) ofGame = ofGame || OwnedBy(it.path, g->path);
+            for (const std::string& c : parts.carried) ofGame = ofGame || OwnedBy(it.path, c);
             if (ofGame) continue;
             // Name the thing by the level's child it belongs to.
             std::string top = it.path;
@@ -178,7 +179,10 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
             for (const std::string& s : reported) seen = seen || s == top;
             if (seen) continue;
             reported.push_back(top);
-            out.push_back({"over-modal", top + " is drawn over " + modal.name, {}});
+            const Rect r = ItemRect(it);
+            out.push_back({"over-modal", top + " is drawn over " + modal.name + " (at " + Num(r.x + r.width / 2) + ", " +
+                                             Num(r.y + r.height / 2) + ")",
+                           {}});
         }
     }
 

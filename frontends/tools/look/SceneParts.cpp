@@ -5,6 +5,7 @@
 
 #include "characters/Character.h"
 #include "characters/ExtraCharacter.h"
+#include "items/Draggable.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Scene.h"
 #include "story/Level.h"
@@ -83,6 +84,7 @@ namespace {
 bool Shown(const DrawItem& item) {
     if (item.color.a < 0.05f) return false;
     if (item.kind == DrawKind::Text) return item.visibleBytes > 0 && !item.text.empty();
+    if (item.kind == DrawKind::Sprite && !item.sprite) return false;
     return item.size.x != 0 && item.size.y != 0;
 }
 
@@ -255,6 +257,7 @@ SceneParts ReadParts(const Scene& scene, const DrawList& list) {
         for (const Ref<GameObject>& e : hub->elements)
             if (e && e->activeInHierarchy()) Add(sp.parts, items, PartKind::Modal, "the " + e->name + " minigame", e.get(), false);
 
+    for (Draggable* d : scene.FindObjectsOfType<Draggable>()) sp.carried.push_back(PathOf(d->gameObject()));
     for (size_t l = 0; l < list.layers.size(); ++l)
         for (size_t i = 0; i < list.layers[l].items.size(); ++i) {
             const DrawItem& it = list.layers[l].items[i];

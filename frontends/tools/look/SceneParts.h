@@ -39,6 +39,8 @@ struct SceneParts {
     std::vector<Part> parts;
     // Text items with something shown, in drawing order.
     std::vector<ItemRef> texts;
+    // The inventory's dragged copies: they follow the player's finger over anything.
+    std::vector<std::string> carried;
     const Part* Find(PartKind kind, const GameObject* owner) const;
 };
 

@@ -319,7 +319,7 @@ def level_04():
     L.minigames = [props.keypad("Minigames/Keypad", "Keypad", "1234")]
     L.tutorial = [props.tap_hint("TapDoor", [-400, -240], "Tap the door", label_at=(300, 330)),
                   props.tap_hint("TapTee", [210, 560], "Tap the tee"),
-                  props.tap_hint("DragTee", [-100, -250], "Drag the tee onto Vinnie", label_at=(0, -330))]
+                  props.tap_hint("DragTee", [-100, -250], "Drag the tee onto Vinnie", label_at=(100, -330))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)
@@ -440,8 +440,8 @@ def level_06():
     ]
     L.tutorial = [props.drag_hint("DragChips", "HandTutorial_ChipsDrag", [-240, -250]),
                   props.tap_hint("TapBatteries", [-50, -120], "Tap the batteries", label_at=(0, -260)),
-                  props.tap_hint("DragTaser", [-240, -250], "Drag the taser onto Vinnie", label_at=(0, -330)),
-                  props.tap_hint("DragBattery", [-240, -250], "Drag a battery onto Vinnie", label_at=(0, -330)),
+                  props.tap_hint("DragTaser", [-240, -250], "Drag the taser onto Vinnie", label_at=(240, -330)),
+                  props.tap_hint("DragBattery", [-240, -250], "Drag a battery onto Vinnie", label_at=(240, -330)),
                   props.tap_hint("TapTaser", [-320, 310], "Tap the taser", label_at=(110, 150))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
@@ -599,8 +599,8 @@ def level_08():
     main = L.beat("main", itemsAllowed=["item/dove"])
     L.root_components = [comp("ReturnChipsSubLevel", chips=main.id)]
     L.minigames = [props.taser_game("Minigames", "Taser")]
-    L.tutorial = [props.tap_hint("DragDove", [-240, -250], "Drag the dove onto Vinnie", label_at=(0, -330)),
-                  props.tap_hint("LoadTaser", [-280, -100], "Batteries in, then the lid", label_at=(280, -380))]
+    L.tutorial = [props.tap_hint("DragDove", [-240, -250], "Drag the dove onto Vinnie", label_at=(240, -330)),
+                  props.tap_hint("LoadTaser", [-280, 0], "Batteries in, then the lid", label_at=(280, 360))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, PRISON, PRISON, HOBO)

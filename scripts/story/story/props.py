@@ -292,8 +292,8 @@ def taser_game(root, name, order=100):
         obj("LidSlot", [sprite_renderer("prop/lidslot", order + 2)], position=[-0.8, 2.0]),
         obj("Buzz", [sprite_renderer("prop/buzz", order + 6)], position=[0, 2.0], active=False),
         # The pieces lie just under the open taser, on the dimming, not on anyone's legs.
-        piece("Battery1", [-2.8, -1.0], "Slot1"), piece("Battery2", [-0.6, -1.0], "Slot2"),
-        piece("Lid", [2.4, -1.2], "LidSlot", lid=True, spr="prop/lid")], active=False)
+        piece("Battery1", [-2.8, 0.0], "Slot1"), piece("Battery2", [-0.6, 0.0], "Slot2"),
+        piece("Lid", [2.4, -0.1], "LidSlot", lid=True, spr="prop/lid")], active=False)
 
 
 def wallet_game(root, name, order=100):
