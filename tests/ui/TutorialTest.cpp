@@ -7,9 +7,11 @@
 
 #include "items/Inventory.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/services/Accessibility.h"
 #include "platform/services/MemoryEventLog.h"
 #include "story/StoryRecords.h"
 #include "ui/HandTutorial_ChipsDrag.h"
@@ -221,6 +223,52 @@ TEST_F(TutorialTest, WalletHandStartsFromTheFirstSlotAndShowsNothingWithoutOne) 
     Own("items/chips", 400, 40);
     wallet->SetActive(true);
     ExpectLook(Now(wallet), 0.4f, {250, 40}, "first item");
+}
+
+// A hint is said once each time it comes into view, offered to be read while
+// it shows, and not once it hides or its text can no longer be read.
+TEST_F(TutorialTest, AHintIsSaidAsItShowsAndOfferedOnlyWhileItCanBeRead) {
+    Accessibility& a11y = Accessibility::Get();
+    GameObject* hint = Element(2);
+    Text* label = static_cast<Text*>(hint->AddComponent(Text::StaticType()));
+    label->text = "Drag the chips onto Vinnie";
+    auto said = [&] {
+        std::vector<std::string> out = a11y.pendingAnnouncements();
+        a11y.TakeSnapshotJson();
+        return out;
+    };
+    auto offered = [&] {
+        for (const auto& e : a11y.elements())
+            if (e.label == label->text) return !e.pressable() && e.role == "hint";
+        return false;
+    };
+    const std::vector<std::string> once{"Drag the chips onto Vinnie"};
+    said();
+    engine.Step();
+    EXPECT_TRUE(said().empty()) << "hidden: nothing to say";
+
+    hint->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(said(), once);
+    EXPECT_TRUE(offered());
+    Run(hint, 12);  // the hand passes on and on: the hint stays said
+    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(offered());
+
+    label->color.a = 0;  // faded out: not there to read
+    engine.Step();
+    EXPECT_FALSE(offered());
+    label->color.a = 1;
+    engine.Step();
+    EXPECT_EQ(said(), once) << "readable again, said again";
+
+    tutorial->TurnOffAllElements();
+    engine.Step();
+    EXPECT_FALSE(offered());
+    EXPECT_TRUE(said().empty());
+    hint->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(said(), once) << "shown again, said again";
 }
 
 }  // namespace
