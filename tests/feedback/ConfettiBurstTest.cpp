@@ -115,12 +115,15 @@ TEST_F(ConfettiBurstTest, TheRealResultThrowsItOnAWinOnly) {
         ASSERT_TRUE(game.ok());
         const std::string script = Walkthrough("level_01");
         std::string played = Before(script, "tap-object Next");
+        played = played.substr(0, played.rfind("wait 3\n"));
         if (!win) played = Before(script, "tap-object Option0") + "tap-object Option1\n";
         ASSERT_TRUE(game.Play(played));
-        for (int i = 0; i < 8 && !UIManager::instance->scoreWindow->anmtrWindow->GetBool("isShown"); ++i) {
-            game.Wait(1.6f);
-            game.Tap(100, 700);
+        auto shown = [] { return UIManager::instance->scoreWindow->anmtrWindow->GetBool("isShown"); };
+        for (int line = 0; line < 8 && !shown(); ++line) {
+            for (int f = 0; f < 96 && !shown(); ++f) game.Frames(1);
+            if (!shown()) game.Tap(100, 700);
         }
+        ASSERT_TRUE(shown());
         auto* burst = game.scene().FindObjectOfType<ConfettiBurst>(true);
         ASSERT_TRUE(burst);
         game.Frames(2);  // the window's panel comes on
