@@ -133,6 +133,17 @@ test('hints, thoughts and the light are heard, and a pickup taken is no longer a
       'the first line, a thought, heard as one');
     assert.ok(!(await said()).includes('Vinnie: Day three without pizza.'), 'not said as speech');
 
+    // The hint as it shows: heard, and there to be read as a note in its place.
+    await phone.until(async () => {
+      if ((await said()).includes('Tap the light')) return true;
+      const next = button('Continue');
+      if (await next.count()) await next.press('Enter');
+      return false;
+    }, 30, 'the light\'s hint heard');
+    const note = page.getByRole('note').filter({ hasText: 'Tap the light' });
+    assert.equal(await note.count(), 1, 'the hint is a note to read');
+    assert.equal(await note.evaluate((n) => getComputedStyle(n).pointerEvents), 'none', 'touches pass through it');
+
     await pressWhenOffered('Light bulb');
     const heard = await said();
     assert.ok(heard.includes('Tap the light'), `the hint heard: ${heard.join(' | ')}`);
