@@ -1,5 +1,6 @@
 #include "feedback/ConfettiBurst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,7 @@ MW_DEFINE_COMPONENT(ConfettiBurst) {
 
 namespace {
 
+constexpr int kStillPieces = 36;
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
@@ -111,12 +113,13 @@ void ConfettiBurst::LayStill() {
     rng_.Seed(seed);
     const RectTransform* rt = GetComponent<RectTransform>();
     const Vec2 size = rt ? rt->size() : Vec2{1080, 1920};
-    const int n = static_cast<int>(Draw(quantity));
-    // Two loose rows along the top, clear of the middle where the result reads.
+    // A still picture needs fewer pieces than a burst to read as confetti.
+    const int n = std::min(static_cast<int>(Draw(quantity)), kStillPieces);
+    // Two loose rows above the result's words and below the top buttons.
     for (int i = 0; i < n; ++i) {
         const float column = (static_cast<float>(i / 2) + 0.5f) / static_cast<float>((n + 1) / 2);
         const float x = size.x * column + Draw(Vec2{-18, 18});
-        const float y = size.y * (i % 2 == 0 ? 0.93f : 0.86f) + Draw(Vec2{-30, 30});
+        const float y = size.y * (i % 2 == 0 ? 0.8f : 0.76f) + Draw(Vec2{-24, 24});
         GameObject* o = MakePiece(i, {x, y}, Draw(sizeScale));
         o->transform().localRotation = Quat::FromZDegrees(Draw(Vec2{0, 360}));
         o->GetComponent<ConfettiPiece>()->still = true;

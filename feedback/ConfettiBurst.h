@@ -1,8 +1,8 @@
 #pragma once
 // Confetti over a canvas rectangle: when its object is switched on, a burst
 // of pieces in `colors` flies up from `origin`, then falls, spinning, for a
-// couple of seconds. With the reduced motion comfort the same pieces lie
-// still across the top of the rectangle instead. Switching the object off
+// couple of seconds. With the reduced motion comfort some of the same pieces
+// lie still in two rows above the result's words instead. Switching the object off
 // takes every piece away.
 //
 //   {"type": "ConfettiBurst", "colors": [[0.3, 0.8, 0.4, 1], [1, 0.85, 0.2, 1]],
@@ -55,7 +55,7 @@ public:
     int LivePieces() const;
 
     void Burst();
-    // The pieces the burst would throw, laid still across the top.
+    // Pieces like the burst's, laid still in two rows high on the rectangle.
     void LayStill();
     void Clear();
 

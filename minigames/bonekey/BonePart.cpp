@@ -106,11 +106,11 @@ void BonePart::ThrowChips() {
         auto* p = chip->AddComponent<RewardParticle>();
         p->spriteRenderer = sprite;
         p->speedCutter = 1;
-        p->startSpeed = 3;
+        p->startSpeed = 4;
         p->direction = {std::cos(a), std::sin(a)};
-        p->lifetime = 0.35f;
+        p->lifetime = 0.4f;
         p->rotationSpeed = i % 2 == 0 ? 540.0f : -540.0f;
-        p->sizeOverLifetime.keys = {{0, 0.22f}, {1, 0.05f}};
+        p->sizeOverLifetime.keys = {{0, 0.32f}, {1, 0.08f}};
         p->colorOverLifetime.keys = {{0, DamageColor()}, {1, Color{1, 1, 1, 0}}};
     }
 }

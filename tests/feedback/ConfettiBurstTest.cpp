@@ -99,7 +99,11 @@ TEST_F(ConfettiBurstTest, ReducedMotionLaysThePiecesStillUntilSwitchedOff) {
     ConfettiBurst* b = Make();
     const std::vector<Vec2> laid = Places(*b);
     ASSERT_GE(laid.size(), 20u);
-    for (Vec2 p : laid) EXPECT_GT(p.y, 1920 * 0.8f);  // along the top, clear of the result's words
+    // High on the screen, above the result's words and below the top buttons.
+    for (Vec2 p : laid) {
+        EXPECT_GT(p.y, 1920 * 0.7f);
+        EXPECT_LT(p.y, 1920 * 0.85f);
+    }
     engine.RunSeconds(5);
     EXPECT_EQ(Places(*b), laid);
     holder->SetActive(false);
