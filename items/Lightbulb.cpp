@@ -11,6 +11,7 @@ MW_DEFINE_COMPONENT(Lightbulb) {
     t.Field("lightbulbOffSprite", &Lightbulb::lightbulbOffSprite);
     t.Field("darkness", &Lightbulb::darkness);
     t.Field("itemsVisibleInTheDark", &Lightbulb::itemsVisibleInTheDark);
+    t.Field("itemsHiddenInTheDark", &Lightbulb::itemsHiddenInTheDark);
     t.Field("offAnnouncement", &Lightbulb::offAnnouncement);
     t.Field("onAnnouncement", &Lightbulb::onAnnouncement);
     t.Op("ToggleLight", &Lightbulb::ToggleLight);
@@ -35,6 +36,9 @@ void Lightbulb::SetLight(bool _value, bool _ignoreCanInteract) {
     if (GameObject* d = darkness.get()) d->SetActive(!isOn);
     for (const Ref<GameObject>& item : itemsVisibleInTheDark)
         if (GameObject* o = item.get()) o->SetActive(!isOn);
+    if (!isOn)
+        for (const Ref<GameObject>& item : itemsHiddenInTheDark)
+            if (GameObject* o = item.get()) o->SetActive(false);
     if (Level* l = CurrentLevel()) {
         l->SetAllInteractiveness(isOn);
         l->SetInteractiveness(0, true);

@@ -18,6 +18,9 @@ public:
     const Sprite* lightbulbOffSprite = nullptr;
     Ref<GameObject> darkness;  // shown while the light is off
     std::vector<Ref<GameObject>> itemsVisibleInTheDark;
+    // Hidden when the light goes out and left so: a hint to switch it off
+    // has been followed. Empty by default.
+    std::vector<Ref<GameObject>> itemsHiddenInTheDark;
     std::string offAnnouncement = "The light goes out.";
     std::string onAnnouncement = "The light comes back on.";
 

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n"
-    "                     [--record FILE]\n"
+    "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N]\n"
     "       meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]\n"
     "       meanwhile lint [--content DIR]\n"
     "       meanwhile schema [--out DIR]\n"
@@ -121,12 +121,19 @@ int Run(int argc, char** argv) {
         };
         const char* v = nullptr;
         if (a == "--content" || a == "--store" || a == "--events" || a == "--script" || a == "--seed" ||
-            a == "--seconds" || a == "--record" || a == "--replay") {
+            a == "--seconds" || a == "--record" || a == "--replay" || a == "--screen" || a == "--safe-top" ||
+            a == "--safe-bottom") {
             v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
         }
-        if (a == "--store" || a == "--script" || a == "--seed" || a == "--seconds") notWithReplay.push_back(a);
+        if (a == "--store" || a == "--script" || a == "--seed" || a == "--seconds" || a == "--screen" ||
+            a == "--safe-top" || a == "--safe-bottom")
+            notWithReplay.push_back(a);
+        std::string problem;
         if (a == "--force") force = true;
+        else if (v && mw::ParseScreenOption(a, v, game, problem)) {
+            if (!problem.empty()) return Usage(problem);
+        }
         else if (a == "--record") game.recordPath = v;
         else if (a == "--replay") replayPath = v;
         else if (a == "--content") game.contentDir = v;

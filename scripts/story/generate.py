@@ -72,7 +72,7 @@ def ui_records():
                                             {"path": "Panel/Down", "property": "active", "keys": [[0, 0]]}]),
         clip("anim/hands/down", 0.01, curves=[{"path": "Panel/Up", "property": "active", "keys": [[0, 0]]},
                                               {"path": "Panel/Down", "property": "active", "keys": [[0, 1]]}]),
-        art.sprite("ui/dim", [12, 22], [art.R([0, 0], [12, 22], [0, 0, 0, 0.55], False)]),
+        art.sprite("ui/dim", [12, 22], [art.R([0, 0], [12, 26], [0, 0, 0, 0.55], False)]),
         art.sprite("ui/dot", [1, 1], [art.C([0, 0], 0.5, art.WHITE, False)]),
         art.sprite("ui/spike", [1, 1], [art.P([(-0.35, 0.5), (0.35, 0.5), (0, -0.45)], art.WHITE, False)]),
         clip("anim/balloon/speech", 0.01, curves=[{"path": "Panel/Thought", "property": "active", "keys": [[0, 0]]},

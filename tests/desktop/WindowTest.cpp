@@ -13,6 +13,7 @@
 
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
+#include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyNames.h"
 #include "platform/render/RenderSystem.h"
@@ -224,9 +225,10 @@ TEST_P(WindowTest, AClickInTheWindowReachesTheGameAndTheWindowShowsTheFrame) {
 }
 
 TEST_P(WindowTest, FingersAndKeysReachTheInputQueueByTheirNames) {
-    Open(540, 1200);  // taller: bars above and below
+    Open(540, 1200);  // a long phone's shape: the screen takes it whole, no bars
     SDL_Rect vp = window->viewport();
-    EXPECT_EQ(vp.y, 120);
+    EXPECT_EQ(vp.y, 0);
+    EXPECT_EQ(Screen::height(), 2400);
     RunTo(0.1f);
     InputSystem* input = host->engine().Get<InputSystem>();
 
@@ -243,7 +245,7 @@ TEST_P(WindowTest, FingersAndKeysReachTheInputQueueByTheirNames) {
     ASSERT_EQ(input->touches().size(), 1u);
     EXPECT_EQ(input->touches()[0].fingerId, 0);
     EXPECT_NEAR(input->touches()[0].position.x, 270, 2);
-    EXPECT_NEAR(input->touches()[0].position.y, 960, 2);
+    EXPECT_NEAR(input->touches()[0].position.y, 1200, 2);
     EXPECT_TRUE(input->key(KeyIndex("space")).held);
     EXPECT_FALSE(input->mouseButton(0).held) << "a finger is no mouse";
 

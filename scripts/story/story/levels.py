@@ -124,14 +124,16 @@ def leader(order, at, face="IDLE", flip=True):
 def level_01():
     L = Level("level_01", "Rock bottom", ROOM)
     L.props = [
-        props.lightbulb("Bulb", [0, 7.4], "Dark", ["Dark/Wallet", "Dark/Glow"]),
+        # In the dark the hint moves on from the light to the wallet.
+        props.lightbulb("Bulb", [0, 7.4], "Dark", ["Dark/Wallet", "Dark/Glow", "Hints/TapWallet"], done_in_dark=["Hints/TapBulb"]),
         props.rotten_food("Food", [2.8, -2.0], L.beat("yuck").id),
         obj("Dark", [sprite_renderer("prop/dark", 60)], [
             obj("Glow", [sprite_renderer("prop/glow", 61)], position=[3.4, -6.6]),
             props.pickup("Wallet", "wallet", [3.4, -6.6], kind="ItemPickup_Wallet", order=62)], active=False),
     ]
     L.interactables = ["Bulb", "Food"]
-    L.tutorial = [props.tap_hint("TapBulb", [0, 460], "Tap the light"), props.tap_hint("TapFood", [280, -380], "Tap the sandwich", label_at=(-60, 130))]
+    L.tutorial = [props.tap_hint("TapBulb", [0, 460], "Tap the light"), props.tap_hint("TapFood", [280, -380], "Tap the sandwich", label_at=(-60, 130)),
+                  props.tap_hint("TapWallet", [340, -600], "Tap the wallet", label_at=(-120, 150))]
     tl = L.tl
     s = tl.state("Intro", L.root, 0)
     L.start(s, HOBO)

@@ -122,7 +122,8 @@ def prop_records():
                                             C([0, 0], 0.4, YELLOW), C([0, 0], 0.7, alpha(YELLOW, 0.25), False)]),
         sprite("prop/bulb_off", [1.2, 1.6], [R([0, 0.7], [0.05, 0.4], INK, False), RR([0, 0.4], [0.4, 0.3], GREY, 0.05),
                                              C([0, 0], 0.4, LIGHT_GREY)]),
-        sprite("prop/dark", [10.8, 19.2], [R([0, 0], [10.8, 19.2], [0.02, 0.02, 0.08, 0.82], False)]),
+        # Past the layout, like the backdrops, to a long phone's edges.
+        sprite("prop/dark", [10.8, 19.2], [R([0, 0], [10.8, 25.0], [0.02, 0.02, 0.08, 0.82], False)]),
         sprite("prop/glow", [1.6, 1.6], [C([0, 0], 0.75, alpha(YELLOW, 0.35), False)]),
         sprite("prop/sandwich", [1.6, 1.0], [P([(-0.7, -0.3), (0.7, -0.3), (0, 0.35)], TAN), R([0, -0.2], [1.3, 0.12], [0.5, 0.7, 0.2, 1], w=0.03),
                                              C([-0.2, 0.0], 0.1, [0.5, 0.7, 0.2, 1], False), C([0.25, -0.05], 0.08, [0.5, 0.7, 0.2, 1], False),
@@ -199,10 +200,12 @@ def dove(name, position, order=45):
 # Tappable scene objects.
 
 # `label` is what a screen reader says for the object while it takes taps.
-def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb"):
+def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb", done_in_dark=None):
+    """`done_in_dark`: hints that ask for the dark, gone once it is."""
+    fields = dict(itemsHiddenInTheDark=done_in_dark) if done_in_dark else {}
     return obj(name, [comp("BoxCollider2D", size=[1.4, 1.8]), comp("SpriteRenderer", sprite="prop/bulb_on", sortingOrder=order),
                       comp("Lightbulb", lightbulb=".", lightbulbOnSprite="prop/bulb_on", lightbulbOffSprite="prop/bulb_off",
-                           darkness=darkness, itemsVisibleInTheDark=glowing, accessibleLabel=label)], position=position)
+                           darkness=darkness, itemsVisibleInTheDark=glowing, accessibleLabel=label, **fields)], position=position)
 
 
 def rotten_food(name, position, comment, order=44, label="Sandwich"):
