@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Engine.h"
@@ -120,7 +119,8 @@ Routine CurrencyCounter::IEPeek() {
 Text* CurrencyCounter::Popup() {
     if (popupSeconds <= 0) return nullptr;
     if (Text* p = popup.get()) return p;
-    // A pill just under the counter, dark so that its figure reads on any scene.
+    // A pill just under the counter, opaque and dark so that its figure reads
+    // on any scene; it never fades, a half-seen figure would not read.
     GameObject* pill = gameObject().scene().CreateObject("Popup", &gameObject());
     auto* rt = pill->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0.5f, 0};
@@ -128,9 +128,8 @@ Text* CurrencyCounter::Popup() {
     rt->anchoredPosition = {0, -44};
     rt->sizeDelta = {220, 72};
     auto* back = pill->AddComponent<Image>();
-    back->color = {0.1f, 0.1f, 0.12f, 0.85f};
+    back->color = {0.08f, 0.08f, 0.1f, 1};
     back->raycastTarget = false;
-    pill->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     GameObject* label = gameObject().scene().CreateObject("Amount", pill);
     auto* lrt = label->AddComponent<RectTransform>();
     lrt->anchorMin = {0, 0};
@@ -169,8 +168,6 @@ Routine CurrencyCounter::IEPopup() {
         const float k = Clamp01(elapsed / popupSeconds);
         if (RectTransform* r = h->GetComponent<RectTransform>(); r && !still)
             r->anchoredPosition = start + Vec2{0, kPopupRise * k};
-        // Holds, then fades over the last 40 %.
-        if (CanvasGroup* g = h->GetComponent<CanvasGroup>()) g->alpha = k < 0.6f ? 1 : Clamp01((1 - k) / 0.4f);
         co_await WaitFrame{};
         elapsed += Time::deltaTime();
     }
