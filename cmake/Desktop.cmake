@@ -39,3 +39,12 @@ if(MW_BUILD_TESTS)
     PkgConfig::MW_SDL GTest::gtest GTest::gtest_main nlohmann_json::nlohmann_json)
   gtest_discover_tests(mw_desktop_tests DISCOVERY_TIMEOUT 60)
 endif()
+
+if(MW_BUILD_TESTS AND TARGET meanwhile)
+  # The check of what is seen over the whole story: every branch, every moment.
+  # Slow under the sanitizers, hence its own budget; SDL's libraries keep what
+  # they load, as for the desktop suites, so no leak checks here.
+  add_test(NAME LookStory COMMAND meanwhile look --content ${CMAKE_CURRENT_SOURCE_DIR}/content --budget 1500)
+  set_tests_properties(LookStory PROPERTIES TIMEOUT 1800
+    ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data;ASAN_OPTIONS=detect_leaks=0")
+endif()
