@@ -58,6 +58,8 @@ public:
 protected:
     // While its button shows, offers it to screen readers and the keyboard.
     void LateUpdate() override;
+    // A card cut short by the window going away is no longer shown.
+    void OnDisable() override { endingShown_ = false; }
 
 private:
     void Setup();
