@@ -20,6 +20,7 @@
 #include "story/Level.h"
 #include "story/LevelManager.h"
 #include "story/PoliceDepartment.h"
+#include "characters/ExtraCharacter.h"
 #include "story/SaveManager.h"
 #include "story/ScoreWindow.h"
 #include "story/StoryRecords.h"
@@ -369,10 +370,20 @@ void LevelExplorer::Onward(ExploreGame& g, bool won, const std::vector<std::stri
         }
     }
     Vec2 neutral;
+    std::string hubLine;
     for (double end = g.time() + kOnwardSeconds; !g.levelReplaced(); g.Frame()) {
         if (g.time() > end) {
             AddStall("after the win the next level is never loaded", path);
             return;
+        }
+        // The hub's lines are moments to look at too.
+        if (PoliceDepartment* pd = PoliceDepartment::instance.get(); pd && pd->isActiveAndEnabled() && options_.onMoment) {
+            ExtraCharacter* officer = pd->officer.get();
+            DialogueBoxUI* b = officer ? officer->dialogueBalloon.get() : nullptr;
+            if (b && !DialogueBoxUI::isTyping && !b->CurrentDialogue().empty() && b->CurrentDialogue() != hubLine) {
+                hubLine = b->CurrentDialogue();
+                Look(g, "hub", hubLine, path);
+            }
         }
         // The hub's waits end by themselves, a tap only speeds them up.
         if (PoliceDepartment* pd = PoliceDepartment::instance.get(); pd && pd->timer < pd->timerGoal && pd->timer > 0.5f) {

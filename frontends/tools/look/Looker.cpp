@@ -100,6 +100,7 @@ std::string Looker::Describe(explore::ExploreGame& g, const explore::Moment& m) 
             return "at the line " + Quote(b->dialogues[i].dialogue) + " (" + b->file + " " + b->where + "/dialogues/" +
                    std::to_string(i) + ")";
     }
+    if (m.kind == "hub") return "in the police department, at the line " + Quote(m.what);
     if (m.kind == "wait") return "while the level waits for: " + m.what;
     if (m.kind == "ending") return "on the result (" + m.what + ")";
     if (m.kind == "load") return "right after the level loads";
@@ -255,7 +256,7 @@ void Looker::OnMoment(explore::ExploreGame& g, const explore::Moment& m) {
         Check(g, Describe(g, m), m, false);
         return;
     }
-    if (m.kind == "line") {
+    if (m.kind == "line" || m.kind == "hub") {
         g.Frames(options_.lineSeconds);  // the balloon settles
         Check(g, Describe(g, m), m, false);
         return;

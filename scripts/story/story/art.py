@@ -182,10 +182,11 @@ BACKGROUNDS = ["CONVENIENCE_STORE", "DIRTY_ROOM", "BACK_ALLEY", "HOUSE", "JEWELR
 
 
 # The backdrops' wall and floor run on past the layout's 19.2 units, so a
-# long phone (up to 20:9, 2.4 units more above and below) sees no edge.
+# long phone (up to 20:9, 2.4 units more above and below) sees no edge,
+# and a little past the sides for the camera shakes.
 def _floor(wall, floor, line=None):
-    sh = [R([0, 1.4], [10.8, 22.0], wall, False), R([0, -8.6], [10.8, 7.6], floor, False),
-          R([0, -4.8], [10.8, 0.12], shade(floor, 0.6), False)]
+    sh = [R([0, 1.4], [12.0, 22.0], wall, False), R([0, -8.6], [12.0, 7.6], floor, False),
+          R([0, -4.8], [12.0, 0.12], shade(floor, 0.6), False)]
     return sh
 
 
