@@ -225,6 +225,8 @@ void Level::ActivateMinigame(int _minigameIndex) {
         CommandError("ActivateMinigame", _minigameIndex);
         return;
     }
+    if (hub->hideHintsOnOpen)
+        if (Tutorial* t = levelTutorial.get()) t->TurnOffAllElements();
     hub->elements[_minigameIndex]->SetActive(true);
 }
 

@@ -6,6 +6,7 @@ namespace mw {
 
 MW_DEFINE_COMPONENT(MinigameHub) {
     t.Field("elements", &MinigameHub::elements);
+    t.Field("hideHintsOnOpen", &MinigameHub::hideHintsOnOpen);
     t.Op("TurnOffAllMinigames", &MinigameHub::TurnOffAllMinigames);
 }
 

@@ -11,6 +11,9 @@ class MinigameHub : public Component {
     MW_COMPONENT(MinigameHub, Component)
 public:
     std::vector<Ref<GameObject>> elements;
+    // A minigame opens over the level: the level's hints give way to it
+    // (its own hint comes after it). Off by default.
+    bool hideHintsOnOpen = false;
 
     void TurnOffAllMinigames();
 };

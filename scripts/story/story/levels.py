@@ -79,7 +79,8 @@ class Level:
                                   backgroundSprites=["bg/" + b.lower() for b in BACKGROUNDS])]),
             obj("Cast", children=cast),
         ] + self.props + [
-            obj("Minigames", [comp("MinigameHub", elements=["Minigames/" + m["name"] for m in self.minigames])], self.minigames),
+            obj("Minigames", [comp("MinigameHub", elements=["Minigames/" + m["name"] for m in self.minigames], hideHintsOnOpen=True)],
+                self.minigames),
             balloons(bal),
             obj("Hints", [comp("Canvas", sortingOrder=8), comp("Tutorial", elements=["Hints/" + h["name"] for h in self.tutorial])],
                 self.tutorial),
@@ -551,7 +552,7 @@ def level_07():
     s.say(ryan, "Boredom. Want my soup bone?")
     s.face("hero", SMILE)
     s.think("A bone! I can carve a key.")
-    s.ev("ActivateTutorial", int=1).ev("CallBoneKeyMinigame")
+    s.ev("CallBoneKeyMinigame").ev("ActivateTutorial", int=1)
     s.goto("Carved", cont=True, option=0)
     s = tl.state("Carved", L.beats["key"], s.cursor)
     s.ev("DeactivateTutorial", int=-1).ev("ToggleItemInHand", object="l07/hand_key").face("hero", HAPPY)

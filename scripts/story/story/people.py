@@ -67,7 +67,7 @@ def people_sprites():
     out.append(sprite("pd/boxers", [2.0, 2.4], [RR([0, 0.8], [1.9, 0.8], WHITE, 0.1)] + [C([x, 0.8], 0.1, RED, False) for x in (-0.6, 0, 0.6)] +
                       [R([-0.45, -0.2], [0.6, 1.2], [0.95, 0.76, 0.62, 1]), R([0.45, -0.2], [0.6, 1.2], [0.95, 0.76, 0.62, 1]),
                        E([-0.5, -0.9], [0.95, 0.45], BLACK), E([0.5, -0.9], [0.95, 0.45], BLACK)]))
-    out.append(sprite("pd/board", [10.8, 6.0], [RR([0, 0], [10.4, 5.6], [0.75, 0.55, 0.35, 1], 0.2), R([0, 2.5], [9.8, 0.3], [0.55, 0.38, 0.22, 1], False)]))
+    out.append(sprite("pd/board", [10.8, 6.0], [RR([0, 0], [10.4, 5.6], [0.75, 0.55, 0.35, 1], 0.2), R([0, 2.5], [9.8, 0.9], [0.32, 0.2, 0.11, 1], False)]))  # the title's band
     # Wall and floor run on past the layout: the hub's camera moves and a long phone sees more.
     out.append(sprite("pd/office", [10.8, 19.2], [R([0, 3.0], [16.0, 25.6], [0.55, 0.62, 0.66, 1], False), R([0, -10.0], [16.0, 10.4], [0.35, 0.32, 0.3, 1], False),
                                                   R([0, -4.8], [16.0, 0.12], INK, False), RR([3.2, -3.8], [3.6, 1.6], BROWN, 0.1),
@@ -173,7 +173,7 @@ def hub_template():
         obj("PDCamera", [comp("Camera", orthographicSize=9.6)], position=[0, 0, -10]),
         obj("Backdrop", [sprite_renderer("pd/office", 0)]),
         obj("Wall", [sprite_renderer("pd/board", 5)], [
-            obj("Title", [comp("Text", text="MOST WANTED", fontSize=7, color=[0.22, 0.12, 0.05, 1], alignment="center", sortingOrder=13)], position=[0, 2.5]),
+            obj("Title", [comp("Text", text="MOST WANTED", fontSize=7, color=[1, 1, 1, 1], alignment="center", sortingOrder=13)], position=[0, 2.5]),
             picture("Picture0", -3.3, 0.2, "deadeye", "DEAD-EYE"),
             picture("Picture1", 0, 0.2, "mime", "THE MIME"),
             picture("Picture2", 3.3, 0.2, "granny", "GRANNY K."),
