@@ -122,5 +122,34 @@ TEST(SceneCommandsTest, OverlappingShakesAndALevelGoneMidShakeLeaveTheCameraWher
     }
 }
 
+// A minigame opening over the level takes the level's hints down when the
+// content asks for it; otherwise they stay, as before.
+TEST(SceneCommandsTest, AMinigameOpeningGivesTheHintsWayWhenAsked) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hints give way" : "hints stay");
+        test::TempStore temp;
+        MemoryFiles files;
+        files.Add("content/records.json", kRecords);
+        std::string level = kLevel;
+        const std::string hub = R"({"type": "MinigameHub", "elements": ["Games/Lock"]})";
+        level.replace(level.find(hub), hub.size(),
+                      std::string(R"({"type": "MinigameHub", "elements": ["Games/Lock"], "hideHintsOnOpen": )") +
+                          (hide ? "true" : "false") + "}");
+        files.Add("content/level.json", level);
+        auto content = Content::Load(files, "content");
+        ASSERT_TRUE(content.ok()) << content.error().ToString();
+        Engine engine(EngineConfig{.frameTime = 0.05f});
+        GameObject* root = Instantiate(*(*content)->FindTemplate("lvl"));
+        ASSERT_TRUE(root);
+        root->GetComponent<Animator>()->speed = 0;
+        Level* l = root->GetComponent<Level>();
+        l->ActivateTutorial(0);
+        ASSERT_TRUE(root->Find("Tips/Hint")->activeSelf());
+        l->ActivateMinigame(0);
+        EXPECT_TRUE(root->Find("Games/Lock")->activeSelf());
+        EXPECT_EQ(root->Find("Tips/Hint")->activeSelf(), !hide);
+    }
+}
+
 }  // namespace
 }  // namespace mw
