@@ -12,6 +12,7 @@
 #include "story/ScoreWindow.h"
 #include "tests/feedback/RealGame.h"
 #include "ui/FadeWindow.h"
+#include "ui/StoryPause.h"
 #include "ui/UIManager.h"
 
 namespace mw::test {
@@ -148,6 +149,11 @@ TEST_F(ScoreWindowEndingTest, NextTakesNoTapBeforeItComesIn) {
     EXPECT_TRUE(ResultShown());
     EXPECT_EQ(Saved(game), 0);  // none of them pressed it
     EXPECT_FALSE(Covered());
+    // The result is in front of everything: a stray tap on the history
+    // button under it opens nothing.
+    ASSERT_TRUE(game.TapObject("HistoryButton"));
+    game.Frames(2);
+    EXPECT_FALSE(StoryPause::Held());
     game.Wait(1);
     ASSERT_TRUE(game.TapObject("Next"));  // now it is there
     EXPECT_EQ(Saved(game), 1);
