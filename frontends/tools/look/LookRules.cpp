@@ -112,6 +112,14 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
         }
     }
 
+    // Option cards clear of the inventory bar, which would cut their captions.
+    for (const Part& o : parts.parts) {
+        if (o.kind != PartKind::Hud || o.name != "an option button") continue;
+        for (const Part& bar : parts.parts)
+            if (bar.kind == PartKind::Hud && bar.name == "the inventory bar" && Overlap(o.rect, bar.rect, 2))
+                add("overlap", o.name + " (" + o.text + ") overlaps " + bar.name, o);
+    }
+
     // Contrast, on the pixels under each text.
     for (size_t i = 0; i < parts.texts.size() && i < inks.size(); ++i) {
         const TextInk& ink = inks[i];
