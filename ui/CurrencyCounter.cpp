@@ -7,6 +7,8 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "story/Level.h"
+#include "story/LevelManager.h"
 #include "story/SaveManager.h"
 #include "ui/ComfortSettings.h"
 
@@ -96,18 +98,24 @@ void CurrencyCounter::Hide(bool _useRoutine) {
 
 void CurrencyCounter::ShowPayment(int _delta) {
     if (_delta == 0) return;
+    Animator* a = anmtrWindow.get();
+    const bool shown = !a || a->GetBool("isShown");
+    // A level whose story keeps the counter off screen keeps it off for payments too.
+    const Level* level = LevelManager::LiveLevel();
+    const bool levelHidesIt = level && level->rootScriptableLevel && !level->rootScriptableLevel->showCurrencyCounter;
+    if (a && (!shown || peeking_) && peekSeconds > 0 && !levelHidesIt) {
+        SetShown(true);
+        peeking_ = true;
+        StopCoroutine(iePeek);
+        iePeek = StartCoroutine(IEPeek());
+    }
+    if (!shown && !peeking_) return;  // no figure floating beside a counter that is not there
     if (Text* p = Popup()) {
         p->text = (_delta > 0 ? "+" : "") + std::to_string(_delta);
         p->color = _delta > 0 ? gainColor : lossColor;
         StopCoroutine(iePopup);
         iePopup = StartCoroutine(IEPopup());
     }
-    Animator* a = anmtrWindow.get();
-    if (peekSeconds <= 0 || !a || (a->GetBool("isShown") && !peeking_)) return;
-    SetShown(true);
-    peeking_ = true;
-    StopCoroutine(iePeek);
-    iePeek = StartCoroutine(IEPeek());
 }
 
 Routine CurrencyCounter::IEPeek() {

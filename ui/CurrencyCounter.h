@@ -2,8 +2,9 @@
 // The on-screen amount of one currency. The store is the only holder of the
 // amount: every change is saved at once and the number on screen counts up
 // or down to it. A payment is seen as it is made: a hidden counter comes in
-// for the count and `peekSeconds` after it, and a "+100" / "-20" popup shows
-// beside it for `popupSeconds` (made here when the template has none).
+// for the count and `peekSeconds` after it (unless the live level's story
+// keeps the counter off screen), and a "+100" / "-20" popup shows beside the
+// visible counter for `popupSeconds` (made here when the template has none).
 #include "platform/canvas/Text.h"
 #include "story/StoryEnums.h"
 #include "ui/Window.h"

@@ -101,5 +101,17 @@ TEST_F(CurrencyCounterPaymentTest, ACounterShownByItsCallersStaysAsTheyLeftIt) {
     EXPECT_EQ(game.host().store().GetInt("RegularCurrency"), 30);
 }
 
+TEST_F(CurrencyCounterPaymentTest, ALevelThatKeepsTheCounterOffScreenKeepsItOffForPayments) {
+    RealGame game(SavedAt(6, {"Battery", "Dove"}, 1));  // the prison: its story shows no money
+    ASSERT_TRUE(game.ok());
+    game.Wait(0.5f);
+    Counter()->ChangeCurrency(40);
+    game.Wait(0.2f);
+    EXPECT_FALSE(Shown());
+    EXPECT_FALSE(Counter()->Peeking());
+    EXPECT_EQ(Popup(), "");
+    EXPECT_EQ(game.host().store().GetInt("RegularCurrency"), 40);  // paid all the same
+}
+
 }  // namespace
 }  // namespace mw::test
