@@ -228,7 +228,10 @@ def scenery(name):
         sh += [RR([-2.8, 4.0], [2.6, 2.0], GOLD, 0.05), R([-2.8, 4.0], [2.2, 1.6], [0.4, 0.6, 0.8, 1]),
                C([-2.4, 4.2], 0.4, YELLOW, False), RR([2.8, -3.6], [4.2, 1.8], [0.55, 0.2, 0.3, 1], 0.3),
                RR([2.8, -2.6], [4.4, 0.8], [0.65, 0.25, 0.35, 1], 0.3), R([-4.0, -1.2], [0.1, 7.0], GOLD, False),
-               P([(-4.6, 2.4), (-3.4, 2.4), (-3.8, 3.4), (-4.2, 3.4)], WHITE)]
+               P([(-4.6, 2.4), (-3.4, 2.4), (-3.8, 3.4), (-4.2, 3.4)], WHITE),
+               # the TV a burglar might grab, on the wall above everyone's heads
+               R([1.0, 0.9], [0.5, 0.4], DARK_GREY), RR([1.0, 1.9], [2.4, 1.6], INK, 0.08),
+               RR([1.0, 1.9], [2.1, 1.3], [0.35, 0.45, 0.55, 1], 0.06, False)]
         return sh
     if name == "JEWELRY_STORE":
         sh = _floor([0.2, 0.16, 0.35, 1], [0.9, 0.88, 0.92, 1])
@@ -259,6 +262,10 @@ def scenery(name):
             sh.append(R([x, 5.5], [0.08, 1.2], GREY, False))
         for x in range(-5, 6):
             sh.append(R([x, 0], [0.16, 19.2], alpha(DARK_GREY, 0.0), False))
+        # the cell door, swung open behind the cellmates
+        sh += [R([4.6, -1.6], [0.2, 6.4], DARK_GREY), R([3.2, -1.6], [0.2, 6.4], DARK_GREY), R([3.9, 1.6], [1.6, 0.2], DARK_GREY)]
+        for x in (3.5, 3.9, 4.3):
+            sh.append(R([x + 1.3, -1.6], [0.08, 6.0], GREY, False))
         return sh
     if name == "DUNGEON":
         sh = _floor([0.22, 0.2, 0.24, 1], [0.16, 0.14, 0.16, 1])

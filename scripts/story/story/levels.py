@@ -189,7 +189,7 @@ def level_02():
     L = Level("level_02", "The corner store", STORE, goesToPD=True, itemsAllowed=["item/wallet"])
     gus = L.add_extra(extra("Gus", "Gus", [0.3, 0.8, 0.4, 1], "Victim", "gus", "MODERN", 40, EXTRA_AT, "Balloons/GusBalloon", flip=True),
                       BALLOON_EXTRA)
-    L.props = [obj("Shelf", children=[props.pickup("Chips", "chips", [3.2, 1.5], kind="ItemPickup_Chips",
+    L.props = [obj("Shelf", children=[props.pickup("Chips", "chips", [3.2, 3.2], kind="ItemPickup_Chips",
                                                    extra={"nextScriptable": L.beat("crunch").id})], active=False)]
     L.minigames = [props.wallet_game("Minigames", "Wallet")]
     L.tutorial = [props.drag_hint("DragWallet", "HandTutorial_WalletDrag", [-240, -250]),
@@ -338,6 +338,8 @@ def level_04():
     s = tl.state("Inside", L.root, s.cursor)
     s.active("Cast/Leader", False).active("Cast/Reginald", True)
     s.ev("DeactivateTutorial", int=-1).ev("SetMainCharacterEyePosition", int=CR)
+    # Asleep while he mumbles: his lids stay down for this state.
+    s.active("Cast/Reginald/Head/EyeL/Lid", True).active("Cast/Reginald/Head/EyeR/Lid", True)
     s.say(reg, "Zzz... Mummy... more caviar...")
     s.face("hero", DISTRESS)
     s.think("If he wakes up, he'll know me.")
@@ -354,6 +356,7 @@ def level_04():
     L.dress(s, MODERN, HOBO, MODERN)
     s.face("hero", SEXY)
     s.say("hero", "Fresh. Nobody will know it's me.")
+    s.active("Cast/Reginald/Head/EyeL/Lid", False).active("Cast/Reginald/Head/EyeR/Lid", False)  # awake
     s.ev("StartCharacterExpresionScriptable", object="l04/reginald_surprised")
     s.say(reg, "Burglar! In my favourite tee!")
     tickle, tv = L.beat("tickle"), L.beat("tv")
@@ -428,7 +431,7 @@ def level_05():
 def level_06():
     L = Level("level_06", "The heist", JEWELS, goesToPD=True, noItemsToPickup=3, itemsAllowed=["item/chips"])
     L.level_fields["totalPickups"] = 2
-    bru = L.add_extra(extra("Brutus", "Brutus", [0.6, 0.6, 0.65, 1], "Victim", "brutus", "PRISON", 40, EXTRA_AT, "Balloons/BrutusBalloon",
+    bru = L.add_extra(extra("Brutus", "Brutus", [0.82, 0.84, 0.9, 1], "Victim", "brutus", "PRISON", 40, EXTRA_AT, "Balloons/BrutusBalloon",
                             flip=True), BALLOON_EXTRA)
     # A battery tapped too early without the chips would branch while the
     # level waits, which the level ignores; both kinds of too early end alike.
