@@ -240,12 +240,17 @@ Routine ScoreWindow::IECompleteStory() {
         Hide(true);
         co_return;
     }
-    std::string card = endingTitle;
-    if (!card.empty() && !endingText.empty()) card += "\n\n";
-    card += endingText;
     fade->midAction = nullptr;
     fade->SetFadeColor(kBlack);
-    fade->ChangeText(card, kWhite);
+    // The epilogue goes under the title when the cover has a place for it.
+    if (fade->fadeSubText) {
+        fade->ChangeText(endingTitle, kWhite);
+        fade->ChangeSubText(endingText);
+    } else {
+        fade->ChangeText(endingTitle.empty() || endingText.empty() ? endingTitle + endingText
+                                                                   : endingTitle + "\n\n" + endingText,
+                         kWhite);
+    }
     fade->Show(false);
     Hide(true);
     co_await WaitSeconds{fade->fadeTime * 0.5f};

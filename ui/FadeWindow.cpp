@@ -9,6 +9,7 @@ MW_DEFINE_COMPONENT(FadeWindow) {
     t.Field("fadeTime", &FadeWindow::fadeTime);
     t.Field("middleTime", &FadeWindow::middleTime);
     t.Field("fadeText", &FadeWindow::fadeText);
+    t.Field("fadeSubText", &FadeWindow::fadeSubText);
     t.Op("ChangeText", static_cast<void (FadeWindow::*)(std::string)>(&FadeWindow::ChangeText));
     t.Op("ClearText", &FadeWindow::ClearText);
 }
@@ -51,7 +52,14 @@ void FadeWindow::ChangeText(std::string newText, Color newColor) {
     }
 }
 
-void FadeWindow::ClearText() { ChangeText(""); }
+void FadeWindow::ChangeSubText(std::string newText) {
+    if (Text* t = fadeSubText.get()) t->text = std::move(newText);
+}
+
+void FadeWindow::ClearText() {
+    ChangeText("");
+    ChangeSubText("");
+}
 
 Routine FadeWindow::IEShow() {
     co_await Window::IEShow();

@@ -20,12 +20,15 @@ public:
     std::function<void()> midAction;  // one-shot, run while covered
     std::function<void()> endAction;  // one-shot, run at the very end
     Ref<Text> fadeText;
+    Ref<Text> fadeSubText;  // optional smaller line under the text (an epilogue)
 
     Color fadeColor() const;
     void SetFadeColor(Color color);
 
     void ChangeText(std::string newText);
     void ChangeText(std::string newText, Color newColor);
+    void ChangeSubText(std::string newText);
+    // Both texts.
     void ClearText();
 
     // The transition sequence; Show(false) and Hide stay the plain ones.

@@ -23,7 +23,7 @@ protected:
     ScoreWindow* Result() { return static_cast<ScoreWindow*>(UIManager::instance->scoreWindow.get()); }
     FadeWindow* Fade() { return UIManager::instance->fadeWindow.get(); }
     bool ResultShown() { return Result()->anmtrWindow->GetBool("isShown"); }
-    std::string CardText() { return Fade()->fadeText->text; }
+    std::string CardText() { return Fade()->fadeText->text + "|" + Fade()->fadeSubText->text; }
     bool Covered() { return Fade()->anmtrWindow->GetBool("isShown"); }
     std::string Loaded() { return LevelManager::instance->currentLevel->gameObject().name; }
     int Saved(RealGame& game) { return game.host().store().GetInt("CurrentLevel"); }
@@ -44,7 +44,7 @@ TEST_F(ScoreWindowEndingTest, AfterTheLastLevelNextHoldsTheEndingCardUntilATapTh
     ASSERT_TRUE(game.TapObject("Next"));
     EXPECT_EQ(Saved(game), 8);  // the number advances as after any level
     game.Wait(0.5f);
-    const std::string card = "THE END\n\nVinnie runs the town now. Chief Doyle is still looking.";
+    const std::string card = "THE END|Vinnie runs the town now. Chief Doyle is still looking.";
     EXPECT_TRUE(Result()->ShowingEnding());
     EXPECT_TRUE(Covered());
     EXPECT_EQ(CardText(), card);
@@ -68,7 +68,7 @@ TEST_F(ScoreWindowEndingTest, AfterTheLastLevelNextHoldsTheEndingCardUntilATapTh
     EXPECT_EQ(Loaded(), "level_01");  // loaded behind the card
     game.Wait(0.5f);
     EXPECT_FALSE(Covered());
-    EXPECT_EQ(CardText(), "");
+    EXPECT_EQ(CardText(), "|");
     EXPECT_EQ(Saved(game), 8);
 }
 
@@ -90,7 +90,7 @@ TEST_F(ScoreWindowEndingTest, UntouchedTheCardGoesAfterItsSecondsAndOtherLevelsH
     game.Wait(0.1f);
     EXPECT_FALSE(Result()->ShowingEnding());
     EXPECT_EQ(Fade()->fadeColor(), Color::White());
-    EXPECT_EQ(CardText(), "");
+    EXPECT_EQ(CardText(), "|");
     EXPECT_EQ(Saved(game), 9);
 }
 
