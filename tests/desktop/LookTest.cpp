@@ -130,6 +130,11 @@ TEST(LookTest, EachKindOfFaultIsFoundWithWhatToChange) {
         {"a hint left on after the pickup",
          {{"story/story.json", "/records/3/events/5/int", "1"}},
          "stale-hint", "the hint \"Tap the bag\" is still shown after the player did what it asks (tap pickup Bag)"},
+        {"hair that comes on only after the load",
+         {{kLevel, "/root/children/1/children/0/children/2/children/1/active", "false"},
+          {"story/story.json", "/records/3/curves",
+           R"([{"path": "Cast/Hero/Head/Hair_A", "property": "active", "keys": [[0, 0], [0.1, 1]]}])"}},
+         "half-built", "Hero is drawn without hair in the first frame after the load"},
         {"a tail pointing away from its speaker",
          {{kLevel, heroSpike, "[340, -30]"}},
          "tail", "Vinnie's balloon tail does not point at Vinnie"},
@@ -179,16 +184,24 @@ TEST(LookTest, AHintDrawnOverTheDimmingLayerIsFound) {
     hints.items.push_back(label);
     list.layers = {world, hints};
     SceneParts parts;
-    parts.parts.push_back({PartKind::Modal, "the dimming layer", "LightFade", {}, ItemRect(dim), {{0, 0}}});
-    parts.parts.push_back({PartKind::Hint, "the hint \"Tap the door\"", "Levels/level/Hints/TapDoor", {}, ItemRect(label), {{1, 0}},
-                           "Tap the door"});
+    auto part = [](PartKind kind, const char* name, const char* path, Rect rect, ItemRef item) {
+        Part p;
+        p.kind = kind;
+        p.name = name;
+        p.path = path;
+        p.rect = p.reach = rect;
+        p.items = {item};
+        return p;
+    };
+    parts.parts.push_back(part(PartKind::Modal, "the dimming layer", "LightFade", ItemRect(dim), {0, 0}));
+    parts.parts.push_back(part(PartKind::Hint, "the hint \"Tap the door\"", "Levels/level/Hints/TapDoor", ItemRect(label), {1, 0}));
     std::vector<Problem> found = CheckFrame(parts, list, {}, ScreenArea{});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].kind, "over-modal");
     EXPECT_EQ(found[0].message, "the hint \"Tap the door\" is drawn over the dimming layer");
 
     // The same hint inside an open minigame belongs to it.
-    parts.parts.push_back({PartKind::Modal, "the Keypad minigame", "Levels/level/Games/Keypad", {}, Rect{200, 800, 300, 300}, {{0, 0}}});
+    parts.parts.push_back(part(PartKind::Modal, "the Keypad minigame", "Levels/level/Games/Keypad", Rect{200, 800, 300, 300}, {0, 0}));
     EXPECT_TRUE(CheckFrame(parts, list, {}, ScreenArea{}).empty());
 }
 
