@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoryContentTest, BatteriesTakenBeforeTheChipsLoseTheHeist) {
     SavedAt(5, {"Chips", "Dove"});
     std::string script = Walkthrough("level_06");
-    script = script.substr(0, script.find("wait 0.8\ndrag")) + "wait 0.8\ntap-object Battery1\nwait 1.6\ntap 100 700\nwait 4\n";
+    // The guard warns once; the second early tap loses.
+    script = script.substr(0, script.find("wait 0.8\ndrag")) +
+             "wait 0.8\ntap-object Battery1\nwait 1.0\ntap-object Battery1\nwait 1.6\ntap 100 700\nwait 4\n";
     Trace run = Play(script, 60);
     EXPECT_TRUE(run.Has("line", "text", "Hands off my batteries, thief!"));
     EXPECT_EQ(run.Levels("level_fail"), (std::vector<int>{5}));

@@ -436,7 +436,9 @@ def level_06():
     # A battery tapped too early without the chips would branch while the
     # level waits, which the level ignores; both kinds of too early end alike.
     bat = dict(wrong=L.beat("busted").id, more=L.beat("more").id, finish=L.beat("finish").id,
-               wrongWhileChips=L.beat("busted").id, chipsToCompare="item/chips", optionValue=1)
+               wrongWhileChips=L.beat("busted").id, chipsToCompare="item/chips", optionValue=1,
+               # One warning before a battery tapped too early loses the heist.
+               warningsBeforeLoss=1)
     L.props = [
         obj("Counter", children=[
             props.pickup("Battery1", "battery", [-1.4, -2.2], kind="ItemPickup_Batteries", interactable=False, extra=bat, look_sprite="icon/battery"),
