@@ -65,13 +65,18 @@ Result<std::unique_ptr<LookPixels>> LookPixels::Create(float scale, PainterOptio
     return p;
 }
 
-LookPixels::~LookPixels() {
+LookPixels::~LookPixels() { Release(); }
+
+// Painters before their renderers, renderers before their surfaces.
+void LookPixels::Release() {
     underPainter_.reset();
     withPainter_.reset();
     if (underRenderer_) SDL_DestroyRenderer(underRenderer_);
     if (withRenderer_) SDL_DestroyRenderer(withRenderer_);
     if (under_) SDL_FreeSurface(under_);
     if (with_) SDL_FreeSurface(with_);
+    underRenderer_ = withRenderer_ = nullptr;
+    under_ = with_ = nullptr;
 }
 
 std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const std::vector<look::ItemRef>& texts) {
@@ -79,12 +84,7 @@ std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const 
     const int w = std::max(1, static_cast<int>(std::lround(list.screenWidth * scale_)));
     const int h = std::max(1, static_cast<int>(std::lround(list.screenHeight * scale_)));
     if (!under_ || under_->w != w || under_->h != h) {
-        underPainter_.reset();
-        withPainter_.reset();
-        if (underRenderer_) SDL_DestroyRenderer(underRenderer_);
-        if (withRenderer_) SDL_DestroyRenderer(withRenderer_);
-        if (under_) SDL_FreeSurface(under_);
-        if (with_) SDL_FreeSurface(with_);
+        Release();
         under_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         with_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         underRenderer_ = under_ ? SDL_CreateSoftwareRenderer(under_) : nullptr;

@@ -25,6 +25,7 @@ public:
 
 private:
     LookPixels() = default;
+    void Release();
 
     float scale_ = 0.5f;
     PainterOptions options_;

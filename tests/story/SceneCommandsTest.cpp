@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
@@ -48,6 +51,15 @@ const char* kLevel = R"({"template": "lvl", "root": {"name": "Lvl",
      "children": [{"name": "Lock", "active": false}]}
   ]}})";
 
+std::unique_ptr<Content> LoadLevel(const std::string& level = kLevel) {
+    MemoryFiles files;
+    files.Add("content/records.json", kRecords);
+    files.Add("content/level.json", level);
+    auto content = Content::Load(files, "content");
+    EXPECT_TRUE(content.ok()) << (content.ok() ? "" : content.error().ToString());
+    return content.ok() ? std::move(*content) : nullptr;
+}
+
 TEST(SceneCommandsTest, TimelineEventsReachTheirTargetsWithTheValuesTheyRead) {
     test::TempStore temp;
     temp.store().SetInt("ClickItem", 1);  // the tutorial counts as done
@@ -88,11 +100,8 @@ TEST(SceneCommandsTest, TimelineEventsReachTheirTargetsWithTheValuesTheyRead) {
 // first one's origin, also when the level goes in the middle of a shake.
 TEST(SceneCommandsTest, OverlappingShakesAndALevelGoneMidShakeLeaveTheCameraWhereItWas) {
     test::TempStore temp;
-    MemoryFiles files;
-    files.Add("content/records.json", kRecords);
-    files.Add("content/level.json", kLevel);
-    auto content = Content::Load(files, "content");
-    ASSERT_TRUE(content.ok()) << content.error().ToString();
+    auto content = LoadLevel();
+    ASSERT_TRUE(content);
     Engine engine(EngineConfig{.frameTime = 0.05f});
     GameObject* camera = engine.scene().CreateObject("Main");
     camera->AddComponent<Camera>()->isMain = true;
@@ -101,7 +110,7 @@ TEST(SceneCommandsTest, OverlappingShakesAndALevelGoneMidShakeLeaveTheCameraWher
 
     for (bool destroyMidway : {false, true}) {
         SCOPED_TRACE(destroyMidway ? "the level destroyed during the second shake" : "both shakes run out");
-        GameObject* root = Instantiate(*(*content)->FindTemplate("lvl"));
+        GameObject* root = Instantiate(*content->FindTemplate("lvl"));
         ASSERT_TRUE(root);
         root->Find("Cam")->SetActive(false);  // the scene's camera is the main one
         root->GetComponent<Animator>()->speed = 0;  // only the shakes started here run
@@ -128,18 +137,15 @@ TEST(SceneCommandsTest, AMinigameOpeningGivesTheHintsWayWhenAsked) {
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hints give way" : "hints stay");
         test::TempStore temp;
-        MemoryFiles files;
-        files.Add("content/records.json", kRecords);
         std::string level = kLevel;
         const std::string hub = R"({"type": "MinigameHub", "elements": ["Games/Lock"]})";
         level.replace(level.find(hub), hub.size(),
                       std::string(R"({"type": "MinigameHub", "elements": ["Games/Lock"], "hideHintsOnOpen": )") +
                           (hide ? "true" : "false") + "}");
-        files.Add("content/level.json", level);
-        auto content = Content::Load(files, "content");
-        ASSERT_TRUE(content.ok()) << content.error().ToString();
+        auto content = LoadLevel(level);
+        ASSERT_TRUE(content);
         Engine engine(EngineConfig{.frameTime = 0.05f});
-        GameObject* root = Instantiate(*(*content)->FindTemplate("lvl"));
+        GameObject* root = Instantiate(*content->FindTemplate("lvl"));
         ASSERT_TRUE(root);
         root->GetComponent<Animator>()->speed = 0;
         Level* l = root->GetComponent<Level>();
