@@ -180,6 +180,10 @@ def hero_sprites():
         out.append(sprite("hero/beard/" + o.lower(), [3.2, 4.0], beard_shapes(o)))
     out.append(sprite("hero/hand", [0.5, 0.5], [C([0, 0], 0.24, SKIN)]))
     out.append(sprite("hero/neck", [0.7, 0.7], [R([0, 0], [0.6, 0.6], SKIN, False)]))
+    # Bare legs and polka-dot boxers, for when the trousers come off.
+    dots = [C([x, y], 0.09, RED, False) for x, y in ((-0.6, 0.75), (-0.15, 0.95), (0.3, 0.7), (0.7, 0.95), (-0.35, 0.45), (0.5, 0.4))]
+    out.append(sprite("hero/boxers", [2.2, 2.4], [RR([-0.5, -0.45], [0.62, 1.7], SKIN, 0.2), RR([0.5, -0.45], [0.62, 1.7], SKIN, 0.2),
+                                                   RR([0, 0.7], [2.0, 0.95], WHITE, 0.2)] + dots))
     return out
 
 
@@ -219,7 +223,8 @@ def hero(name, color, order, position, balloon, outfit="HOBO", flip=False):
         comp("Character", characterName="Vinnie", characterColor=color, outfitController=".", dialogueBalloon=balloon,
              expression="./Head", blink="./Head", anmtr=".", Hands=["./HandL", "./HandR"], handSide="RIGHT"),
     ], [
-        obj("Body", children=[obj("Neck", [sprite_renderer("hero/neck", order + 1)], position=[0, 4.6])] + outfits),
+        obj("Body", children=[obj("Neck", [sprite_renderer("hero/neck", order + 1)], position=[0, 4.6])] + outfits +
+            [obj("Boxers", [sprite_renderer("hero/boxers", order + 2)], position=[0, 1.45], active=False)]),
         obj("Head", [
             comp("ExpressionController", L_Eyebrow="./Brows/BrowL", R_Eyebrow="./Brows/BrowR", L_Pupil="./EyeL/Pupil",
                  R_Pupil="./EyeR/Pupil", head_distress="./Distress", mouths=["./Mouth_" + e for e in EXPRESSIONS],

@@ -403,6 +403,12 @@ def level_05():
     s.say("hero", "In public?!")
     s.ev("ActivateMinigame", int=0).ev("ActivateTutorial", int=0)
     s.ev("WaitForInputEvent")
+    s.goto("Dots", end=True)
+    # The trousers are off: what Fifi sees, Vinnie shows.
+    s = tl.state("Dots", L.root, s.cursor)
+    s.active("Cast/Hero/Body/Boxers", True)
+    for part in ("hips", "thighL", "thighR", "calfL", "calfR"):
+        s.active("Cast/Hero/Body/Outfit_MODERN/" + part, False)
     s.ev("DeactivateTutorial", int=-1).ev("DeactivateMinigames").ev("SetMainCharacterEyePosition", int=CM)
     s.face(fifi, SURPRISE)
     s.say(fifi, "Oh my. Polka dots. Now, the hair.")
@@ -412,6 +418,7 @@ def level_05():
     s.goto("Punk", cont=True, option=0).goto("Samurai", cont=True, option=1)
     c = s.cursor
     s = tl.state("Punk", punk, c)
+    s.active("Cast/Hero/Body/Boxers", False)
     L.dress(s, PUNK, PUNK, SAMURAI)
     s.face("hero", SEXY)
     s.say("hero", "I look dangerous. And itchy.")
@@ -419,6 +426,7 @@ def level_05():
     s.say(fifi, "Fifty bucks, sweetie.")
     s.ev("LoadNextDirectly", string="That night, at the jewelry store...")
     s = tl.state("Samurai", samurai, c)
+    s.active("Cast/Hero/Body/Boxers", False)
     L.dress(s, THUG, SAMURAI, GODFATHER)
     s.face("hero", SEXY)
     s.say("hero", "Honour. And a gold chain.")
