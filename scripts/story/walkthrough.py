@@ -56,7 +56,7 @@ LEVELS = {
                  choose(0) + lines(3) + next_level()),
     "level_05": ("wait 0.5\n" + lines(3) + "wait 1.2\ndrag-object Pants 540 1500 0.8\nwait 0.8\n" + lines(1) + choose(0) + lines(2) +
                  "wait 1.5\n"),
-    "level_06": ("wait 0.5\n" + lines(4) + drag_slot(1) + tap("Battery1", 0.5) + lines(1) + "wait 0.5\n" + tap("Battery2", 1.0) +
+    "level_06": ("wait 0.5\n" + lines(4) + drag_slot(1) + lines(1) + tap("Battery1", 0.5) + lines(1) + "wait 0.5\n" + tap("Battery2", 1.0) +
                  tap("Taser", 0.5) + lines(1) + drag_slot(0) + lines(4) + drag_slot(0, after=0.8) + drag_slot(0, before=0) + lines(2) +
                  choose(0) + lines(1) + next_level(hub_phase=1)),
     "level_07": ("wait 0.5\n" + lines(5) + "wait 0.8\n" + "".join(tap("Piece%d" % p, 0.4) for p in (0, 0, 0, 1, 1, 1, 2, 2, 2)) +

@@ -474,18 +474,26 @@ def level_06():
     s.active("Counter", True)
     s.ev("ToggleInventory", int=1).ev("ActivateDragTutorial", int=CHIPS, same=True).ev("ActivateTutorial", int=0, same=True)
     s.ev("WaitForInputEvent", same=True)
-    s.goto("Busted", cont=True, option=2).goto("Collect", end=True)
+    s.goto("Busted", cont=True, option=2).goto("Fed", end=True)
     c = s.cursor
-    s = tl.state("Collect", L.root, c)
+    # The guard takes the chips at once, and says so before anything else.
+    s = tl.state("Fed", L.root, c)
     s.ev("DeactivateDragTutorial", int=CHIPS).ev("DeactivateTutorial", int=0).ev("ToggleInventory", int=0)
+    s.face(bru, X_HAPPY)
+    s.say(bru, "Chips?! Mmm, cheese. Carry on.")
+    # A battery taken while he says it makes its own beat current: the line stands there too.
+    L.beats["more"].place(c, L.root.lines[c])
+    s.goto("Collect", end=True)
+    c1 = s.cursor
+    s = tl.state("Collect", L.root, c1)
     s.ev("ActivateTutorial", int=1).ev("SetMainCharacterEyePosition", int=CM)
     s.goto("More", cont=True, option=1).goto("Finish", cont=True, option=3)
-    s = tl.state("More", L.beats["more"], c)
-    s.ev("DeactivateTutorial", int=-1).face(bru, X_HAPPY)
-    s.say(bru, "Chips?! Mmm, cheese. Carry on.")
+    s = tl.state("More", L.beats["more"], c1)
+    s.ev("DeactivateTutorial", int=-1).face("hero", HAPPY)
+    s.think("One battery. One to go.")
     s.goto("Collect", end=True)
     # The taser is the third pickup of the level: picking it ends the wait.
-    s = tl.state("Finish", L.beats["finish"], c + 1)
+    s = tl.state("Finish", L.beats["finish"], c1 + 1)
     s.active("Case", True)
     s.ev("DeactivateTutorial", int=-1).ev("ActivateTutorial", int=4).ev("WaitForInputEvent")
     s.ev("DeactivateTutorial", int=-1).ev("SetMainCharacterEyePosition", int=TL)
