@@ -168,11 +168,12 @@ void PoliceDepartment::StartDialogue(std::string _dialogue) {
         Log::Warning("PoliceDepartment " + gameObject().name + ": the officer has no balloon for \"" + _dialogue + "\"");
         return;
     }
-    balloon->SetCurrentDialogue(_dialogue);
-    if (Text* tag = balloon->txtNameTag.get()) {
+    // The name first: a screen reader hears the line with the tag it shows.
+    if (Text* tag = balloon->txtNameTag.get(); tag && o) {
         tag->text = o->characterName;
         tag->color = o->characterColor;
     }
+    balloon->SetCurrentDialogue(_dialogue);
     if (Trace::Enabled() && o)
         Trace::Emit("line", {{"speaker", o->characterName}, {"text", _dialogue}, {"thought", false}});
 }

@@ -38,8 +38,10 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
     }
     fit_.Apply(*this, ComfortSettings::LoadTextSize());
     if (!value.empty()) {
+        // A thought is said as one (callers set "isThought" before the line).
         const Text* tag = txtNameTag.get();
-        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + ": " + value : value);
+        const bool thought = anim && anim->GetBool("isThought");
+        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? " thinks: " : ": ") + value : value);
     }
     if (!useAutoText) {
         StartCoroutine(IEText());

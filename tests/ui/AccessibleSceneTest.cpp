@@ -10,8 +10,11 @@
 
 #include "frontends/host/GameHost.h"
 #include "platform/services/Accessibility.h"
+#include "characters/Character.h"
+#include "platform/engine/Template.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
+#include "story/PoliceDepartment.h"
 #include "ui/DialogueBoxUI.h"
 #include "ui/LineHistory.h"
 
@@ -158,6 +161,32 @@ TEST(AccessibleSceneTest, TheFreedRatIsHeardAndNoLongerOffered) {
         ASSERT_FALSE(play.Offered("Trapped rat")) << "offered again " << frame << " frames after it left";
     }
     EXPECT_EQ(play.Count("The rat is free. It scurries off."), 1);
+}
+
+// Lines the story does not put into balloons itself: the police chief's,
+// heard with his name from the first, and the thought a dragged item that
+// is of no use gives, heard as a thought.
+TEST(AccessibleSceneTest, TheChiefsFirstLineHasHisNameAndAThoughtFromADropIsAThought) {
+    HeardPlay play(0);
+    ASSERT_TRUE(play.ok());
+    ASSERT_TRUE(play.Hear("Vinnie thinks: Day three without pizza."));
+    Level* level = LevelManager::LiveLevel();
+    ASSERT_TRUE(level && level->mainCharacter);
+    DialogueBoxUI* balloon = level->mainCharacter->dialogueBalloon.get();
+    ASSERT_TRUE(balloon && balloon->anim);
+    balloon->anim->SetBool("isThought", true);
+    balloon->SetCurrentDialogue("Not useful right now");
+    play.Step();
+    EXPECT_TRUE(play.Heard("Vinnie thinks: Not useful right now"));
+
+    const Template* hub = play.host().content().FindTemplate("police_department");
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(Instantiate(*hub));
+    // The hub's first phase, as the fade that brings it in would start it.
+    ASSERT_TRUE(PoliceDepartment::instance);
+    PoliceDepartment::instance->PlayCameraZoomDeadEye();
+    ASSERT_TRUE(play.Hear("Chief Doyle: Dead-Eye. Runs every crime in town.", 20));
+    EXPECT_FALSE(play.Heard("Dead-Eye. Runs every crime in town.")) << "the first line without a name";
 }
 
 }  // namespace
