@@ -15,6 +15,7 @@
 #include "feedback/VibrationManager.h"
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
+#include "tests/support/HostTouches.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/input/InputQueue.h"
@@ -93,24 +94,13 @@ public:
         options.steps = *steps;
         return RunHeadless(*host_, options) == 0;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) host_->Step();
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
-    void TapAt(Vec2 screen) {
-        host_->input().TouchDown(0, screen);
-        host_->Step();
-        host_->input().TouchUp(0, screen);
-        host_->Step();
-    }
+    void Frames(int n) { test::Frames(*host_, n); }
+    void Wait(float seconds) { test::Wait(*host_, seconds); }
+    void TapAt(Vec2 screen) { test::TapAt(*host_, screen); }
     // Reference layout pixels, origin top left.
     void Tap(float x, float y) { TapAt(ScriptPointToScreen(x, y)); }
-    bool TapObject(const std::string& name) {
-        Vec2 at;
-        if (!ObjectScreenCentre(scene(), name, at)) return false;
-        TapAt(at);
-        return true;
-    }
+    // False when no such object is active.
+    bool TapObject(const std::string& name) { return test::TapObject(*host_, name); }
     // The first active object of that name, depth first.
     GameObject* Find(const std::string& name) {
         for (size_t i = 0; i < scene().rootCount(); ++i)

@@ -13,6 +13,7 @@
 #include "feedback/VibrationManager.h"
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
+#include "tests/support/HostTouches.h"
 #include "platform/input/InputQueue.h"
 #include "platform/services/Accessibility.h"
 #include "story/Level.h"
@@ -61,24 +62,13 @@ public:
     GameHost& host() { return *host_; }
     Engine& engine() { return host_->engine(); }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) host_->Step();
-    }
-    void Wait(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
-    void TapAt(Vec2 screen) {
-        host_->input().TouchDown(0, screen);
-        host_->Step();
-        host_->input().TouchUp(0, screen);
-        host_->Step();
-    }
+    void Frames(int n) { test::Frames(*host_, n); }
+    void Wait(float seconds) { test::Wait(*host_, seconds); }
+    void TapAt(Vec2 screen) { test::TapAt(*host_, screen); }
+    // Reference layout pixels, origin top left.
     void Tap(float x, float y) { TapAt(ScriptPointToScreen(x, y)); }
     // False when no such object is active.
-    bool TapObject(const std::string& name) {
-        Vec2 at;
-        if (!ObjectScreenCentre(engine().scene(), name, at)) return false;
-        TapAt(at);
-        return true;
-    }
+    bool TapObject(const std::string& name) { return test::TapObject(*host_, name); }
     void Key(const std::string& key) {
         host_->input().KeyDown(key);
         host_->Step();
