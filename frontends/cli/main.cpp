@@ -172,8 +172,14 @@ int Run(int argc, char** argv) {
         }
         run.steps = std::move(*steps);
     }
+    // A tool run leaves the player's own save and events alone: it plays in
+    // memory and writes events only where --store and --events say.
+    if (game.storePath.empty()) game.memoryStore = true;
+    NoEvents none;
+    std::unique_ptr<mw::EventFile> events;
+    if (!eventsPath.empty()) events = std::make_unique<mw::EventFile>(eventsPath);
     game.traceStore = true;
-    mw::RunTracer tracer(stdout, eventsPath);
+    mw::RunTracer tracer(stdout, events ? static_cast<mw::EventLog&>(*events) : none);
     auto host = mw::GameHost::Start(game);
     if (!host) {
         std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());

@@ -9,6 +9,7 @@
 #include "frontends/host/HeadlessRun.h"
 #include "platform/camera/Screen.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/MemoryEventLog.h"
 
 namespace mw::desktop {
 
@@ -71,6 +72,9 @@ Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
     // The reference phone unless another screen is asked for, whatever ran before in this process.
     if (game.screenWidth <= 0 || game.screenHeight <= 0)
         game.screenWidth = Screen::kReferenceWidth, game.screenHeight = Screen::kReferenceHeight;
+    // A picture adds nothing to the player's events file (the host unsets it when it goes).
+    MemoryEventLog events;
+    if (game.eventsPath.empty()) EventLog::Set(&events);
     auto host = GameHost::Start(game);
     if (!host) return host.error();
     HeadlessRunOptions run;
