@@ -12,6 +12,7 @@
 
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
+#include "frontends/tools/explore/SavedValues.h"  // snapshot --store: the saved values, read only
 #include "platform/content/FileSource.h"
 
 namespace mw::desktop {
@@ -127,9 +128,17 @@ int SnapshotCommand(int argc, char** argv) {
             return Usage(kSnapshotUsage, problem);
     }
     if (o.count("--content")) request.game.contentDir = o["--content"];
-    // Without a store named, a fresh game in memory: a picture never changes saved progress.
-    if (o.count("--store")) request.game.storePath = o["--store"];
-    else request.game.memoryStore = true;
+    // A picture never changes saved progress: a named store is only read,
+    // into memory; without one, a fresh game.
+    request.game.memoryStore = true;
+    if (o.count("--store")) {
+        auto values = explore::ReadSavedValues(o["--store"]);
+        if (!values) {
+            std::fprintf(stderr, "meanwhile: %s\n", values.error().ToString().c_str());
+            return 1;
+        }
+        request.game.memoryValues.assign(values->begin(), values->end());
+    }
     if (o.count("--script")) {
         DiskFiles disk;
         auto text = disk.Read(o["--script"]);

@@ -15,6 +15,7 @@
 
 #include "frontends/desktop/Commands.h"
 #include "frontends/desktop/Snapshot.h"
+#include "platform/backends/sqlite/SqliteStore.h"
 #include "ui/DialogueBoxUI.h"
 
 namespace mw::desktop {
@@ -189,11 +190,27 @@ TEST_F(SnapshotCommandTest, WritesTheFrameAtTheScaleAsked) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->w, 108);
 
-    // A store named is the one played (and kept); without one, nothing is saved anywhere.
-    ASSERT_EQ(Run({"--content", content, "--store", Path("progress.sqlite"), "--at", "0.5", "--out", Path("s.png"),
+    // A store named is played from and only read: its bytes stay as they were;
+    // one that is not there is an error naming it, and is not made.
+    {
+        auto store = SqliteStore::Open(Path("progress.sqlite"));
+        ASSERT_TRUE(store.ok());
+        (*store)->SetInt("CurrentLevel", 1);
+    }
+    auto bytes = [&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::string before = bytes(Path("progress.sqlite"));
+    ASSERT_EQ(Run({"--content", content, "--store", Path("progress.sqlite"), "--at", "3", "--out", Path("s.png"),
                    "--scale", "0.1"}),
               0);
-    EXPECT_TRUE(std::filesystem::exists(Path("progress.sqlite")));
+    EXPECT_EQ(bytes(Path("progress.sqlite")), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("progress.sqlite-wal")) && std::filesystem::file_size(Path("progress.sqlite-wal")) > 0);
+    EXPECT_EQ(Run({"--content", content, "--store", Path("none.sqlite"), "--at", "0.5", "--out", Path("n.png")}), 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("none.sqlite")));
 }
 
 TEST_F(SnapshotCommandTest, FailuresNameTheFileAndLeaveNoPicture) {
