@@ -16,6 +16,7 @@
 #include "frontends/host/HeadlessRun.h"
 #include "frontends/host/Replay.h"
 #include "frontends/host/RunScript.h"
+#include "frontends/host/SetOption.h"
 #include "frontends/tools/ToolCommands.h"
 #include "platform/content/FileSource.h"
 #include "platform/services/EventFile.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n"
-    "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N]\n"
+    "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n"
     "       meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]\n"
     "       meanwhile lint [--content DIR]\n"
     "       meanwhile schema [--out DIR]\n"
@@ -122,19 +123,23 @@ int Run(int argc, char** argv) {
         const char* v = nullptr;
         if (a == "--content" || a == "--store" || a == "--events" || a == "--script" || a == "--seed" ||
             a == "--seconds" || a == "--record" || a == "--replay" || a == "--screen" || a == "--safe-top" ||
-            a == "--safe-bottom") {
+            a == "--safe-bottom" || a == "--set") {
             v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
         }
         if (a == "--store" || a == "--script" || a == "--seed" || a == "--seconds" || a == "--screen" ||
-            a == "--safe-top" || a == "--safe-bottom")
+            a == "--safe-top" || a == "--safe-bottom" || a == "--set")
             notWithReplay.push_back(a);
         std::string problem;
         if (a == "--force") force = true;
         else if (v && mw::ParseScreenOption(a, v, game, problem)) {
             if (!problem.empty()) return Usage(problem);
         }
-        else if (a == "--record") game.recordPath = v;
+        else if (a == "--set") {
+            auto set = mw::ParseSetOption(v);
+            if (!set) return Usage(set.error().message);
+            game.setValues.push_back(std::move(*set));
+        } else if (a == "--record") game.recordPath = v;
         else if (a == "--replay") replayPath = v;
         else if (a == "--content") game.contentDir = v;
         else if (a == "--store") game.storePath = v;

@@ -1,6 +1,7 @@
 #include "frontends/desktop/Commands.h"
 
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
+#include "frontends/host/SetOption.h"
 #include "frontends/tools/explore/SavedValues.h"  // snapshot --store: the saved values, read only
 #include "platform/content/FileSource.h"
 
@@ -20,7 +22,7 @@ namespace mw::desktop {
 const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE]\n";
 const char* const kSnapshotUsage =
     "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
-    "                          [--screen WxH] [--safe-top N] [--safe-bottom N]\n";
+    "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n";
 
 namespace {
 
@@ -58,6 +60,10 @@ bool ParseOptions(int argc, char** argv, const char* usage, std::initializer_lis
         if (i + 1 >= argc) {
             status = Usage(usage, a + " needs a value");
             return false;
+        }
+        if (a == "--set" && out.count(a)) {  // the one option that repeats: one line each
+            out[a] += '\n' + std::string(argv[++i]);
+            continue;
         }
         if (out.count(a)) {
             status = Usage(usage, a + " is given twice");
@@ -108,7 +114,7 @@ int PlayCommand(int argc, char** argv) {
 int SnapshotCommand(int argc, char** argv) {
     std::map<std::string, std::string> o;
     int status = 0;
-    if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--script", "--at", "--out", "--scale", "--screen",
+    if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--set", "--script", "--at", "--out", "--scale", "--screen",
                                                       "--safe-top", "--safe-bottom"},
                       o, status))
         return status;
@@ -138,6 +144,16 @@ int SnapshotCommand(int argc, char** argv) {
             return 1;
         }
         request.game.memoryValues.assign(values->begin(), values->end());
+    }
+    if (o.count("--set")) {
+        std::string rest = o["--set"];
+        for (size_t start = 0; start <= rest.size();) {
+            const size_t end = std::min(rest.find('\n', start), rest.size());
+            auto set = ParseSetOption(rest.substr(start, end - start));
+            if (!set) return Usage(kSnapshotUsage, set.error().message);
+            request.game.setValues.push_back(std::move(*set));
+            start = end + 1;
+        }
     }
     if (o.count("--script")) {
         DiskFiles disk;

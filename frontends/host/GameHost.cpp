@@ -80,7 +80,7 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     SetScreen(options);
     // Progress first: components read it as soon as they are created.
     const std::string storePath = options.storePath.empty() ? DefaultStorePath() : options.storePath;
-    bool fresh = options.memoryStore ? options.memoryValues.empty() : !disk.Exists(storePath);
+    bool fresh = (options.memoryStore ? options.memoryValues.empty() : !disk.Exists(storePath)) && options.setValues.empty();
     // The recording first: a session that cannot be recorded opens no save.
     if (!options.recordPath.empty()) {
         Recording header;
@@ -102,6 +102,7 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     } else {
         host->store_ = SqliteStore::OpenOrRecover(storePath);
     }
+    for (const auto& [key, value] : options.setValues) host->store_->Set(key, value);
     host->active_ = host->store_.get();
     if (host->recorder_) {
         host->watching_ = host->recorder_->Watch(*host->store_);

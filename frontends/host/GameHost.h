@@ -32,6 +32,9 @@ struct GameOptions {
     bool traceStore = false;
     // With memoryStore: the values the store holds when the game starts.
     std::vector<std::pair<std::string, PrefValue>> memoryValues;
+    // `--set`: written over the saved values as the game starts (in memory
+    // or into the named store).
+    std::vector<std::pair<std::string, PrefValue>> setValues;
     // Non-empty: the session is recorded to this file (Recording.h); frames
     // count only when stepped through GameHost::Step.
     std::string recordPath;

@@ -1,14 +1,17 @@
-// meanwhile explore [--content DIR] [--store FILE] [--level N]... [--budget SECONDS] [--json FILE]
+// meanwhile explore [--content DIR] [--store FILE] [--level N]... [--budget SECONDS] [--json FILE] [--set KEY=VALUE]...
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontends/tools/ToolCommands.h"
 #include "frontends/tools/explore/ExploreReport.h"
 #include "frontends/tools/explore/Explorer.h"
 #include "frontends/tools/explore/SavedValues.h"
+#include "frontends/host/SetOption.h"
 #include "platform/content/Content.h"
 #include "platform/log/Log.h"
 
@@ -16,7 +19,8 @@ namespace mw::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: meanwhile explore [--content DIR] [--store FILE] [--level N]... [--budget SECONDS] [--json FILE]\n";
+    "usage: meanwhile explore [--content DIR] [--store FILE] [--level N]... [--budget SECONDS] [--json FILE]\n"
+    "                         [--set KEY=VALUE]...\n";
 constexpr double kDefaultBudget = 300;
 
 int Usage(const std::string& problem) {
@@ -47,17 +51,23 @@ bool ParseBudget(const char* s, double& out) {
 
 int ExploreCommand(int argc, char** argv) {
     std::string contentDir = "content", storePath, jsonPath;
+    std::vector<std::pair<std::string, PrefValue>> sets;
     explore::ExploreOptions options;
     options.budgetSeconds = kDefaultBudget;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a != "--content" && a != "--store" && a != "--level" && a != "--budget" && a != "--json")
+        if (a != "--content" && a != "--store" && a != "--level" && a != "--budget" && a != "--json" && a != "--set")
             return Usage("unknown option '" + a + "'");
         if (i + 1 >= argc) return Usage(a + " needs a value");
         const char* v = argv[++i];
         if (a == "--content") contentDir = v;
         else if (a == "--store") storePath = v;
         else if (a == "--json") jsonPath = v;
+        else if (a == "--set") {
+            auto set = ParseSetOption(v);
+            if (!set) return Usage(set.error().message);
+            sets.push_back(std::move(*set));
+        }
         else if (a == "--level") {
             int n = 0;
             if (!ParseLevel(v, n)) return Usage("--level takes a level number (0 for the first), not '" + std::string(v) + "'");
@@ -71,6 +81,7 @@ int ExploreCommand(int argc, char** argv) {
         if (!values) return Usage(values.error().ToString());
         options.start = std::move(*values);
     }
+    for (auto& [key, value] : sets) options.start[key] = std::move(value);
     DiskFiles disk;
     auto content = Content::Load(disk, contentDir);
     if (!content) {
