@@ -108,8 +108,11 @@ MW_DEFINE_COMPONENT(Level) {
 }
 
 std::string Level::DecisionEventName(int counter, const std::string& suffix) {
-    char level[16];
-    std::snprintf(level, sizeof level, "%03d", SaveManager::LoadCurrentLevel());
+    // At least three digits after the sign: a tampered store's -5 is "-005".
+    const int saved = SaveManager::LoadCurrentLevel();
+    char level[24];
+    if (saved < 0) std::snprintf(level, sizeof level, "-%03lld", -static_cast<long long>(saved));
+    else std::snprintf(level, sizeof level, "%03d", saved);
     return std::string(level) + "_" + std::to_string(counter) + suffix;
 }
 

@@ -1,5 +1,7 @@
 // The level director's scene commands: poses, faces, looks, the camera,
 // tutorials, minigames and the inventory, called by the level's timeline.
+#include <cmath>
+
 #include "characters/BackgroundController.h"
 #include "characters/Character.h"
 #include "characters/ExpressionController.h"
@@ -44,7 +46,14 @@ Animator* Level::CharacterAnimator(int id, const char* command) const {
 }
 
 void Level::StartCharacterPose(const AnimationEvent& _e) {
-    int id = _e.floatParameter == -1.0f ? -1 : static_cast<int>(_e.floatParameter);
+    // The main character is exactly -1; any other number below 0 or between
+    // two extras names nobody (a cast would turn -1.5 into the main one).
+    const float f = _e.floatParameter;
+    if (f != -1.0f && (f < 0 || f != std::floor(f))) {
+        CommandError("StartCharacterPose", static_cast<int>(std::floor(f)));
+        return;
+    }
+    int id = f == -1.0f ? -1 : static_cast<int>(f);
     if (Animator* a = CharacterAnimator(id, "StartCharacterPose"))
         a->SetFloat(_e.stringParameter, static_cast<float>(_e.intParameter));
 }

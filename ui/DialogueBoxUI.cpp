@@ -56,9 +56,16 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
 
 void DialogueBoxUI::StartAutoText() { StartCoroutine(IEAutoText()); }
 
+void DialogueBoxUI::OnDisable() {
+    if (!typing_) return;
+    typing_ = false;
+    isTyping = false;
+}
+
 void DialogueBoxUI::CompleteAutoText() {
     StopAllCoroutines();
     isTyping = false;
+    typing_ = false;
     if (Text* t = txtBalloon.get()) t->maxVisibleCharacters = t->length();
     SetContinueArrowState(true);
     firstText = false;
@@ -74,6 +81,7 @@ Routine DialogueBoxUI::IEAutoText() {
     co_await WaitFrame{};
 
     isTyping = true;
+    typing_ = true;
     const TextSpeed speed = ComfortSettings::LoadTextSpeed();
     const float interval = ComfortSettings::IntervalScale(speed);
     const int perStep = ComfortSettings::CharactersPerStep(speed);
@@ -100,6 +108,7 @@ Routine DialogueBoxUI::IEAutoText() {
     SetContinueArrowState(true);
     firstText = false;
     isTyping = false;
+    typing_ = false;
 }
 
 Routine DialogueBoxUI::IEText() {

@@ -46,6 +46,9 @@ public:
 
 protected:
     void Awake() override;
+    // A balloon that goes while it types (its level left mid-line) ends its
+    // typing too, or the next wait for an event would never go on.
+    void OnDisable() override;
 
 private:
     void StartAutoText();
@@ -53,6 +56,7 @@ private:
     void SetShown(bool shown);
 
     BalloonTextFit fit_;  // the larger text comfort; untouched at the normal size
+    bool typing_ = false;  // this balloon set isTyping and has not ended it
 };
 
 }  // namespace mw

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
+#include "platform/engine/AnimationEvent.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "story/Level.h"
@@ -155,6 +156,36 @@ TEST(SceneCommandsTest, AMinigameOpeningGivesTheHintsWayWhenAsked) {
         EXPECT_TRUE(root->Find("Games/Lock")->activeSelf());
         EXPECT_EQ(root->Find("Tips/Hint")->activeSelf(), !hide);
     }
+}
+
+// The main character is exactly -1: a pose for -1.5 names nobody, with the
+// error the level's other commands give; and a tampered store's negative
+// level keeps three digits in decision names.
+TEST(SceneCommandsTest, APoseForANumberBetweenCharactersNamesNobody) {
+    test::TempStore temp;
+    temp.store().SetInt("CurrentLevel", -5);
+    auto content = LoadLevel();
+    ASSERT_TRUE(content);
+    Engine engine(EngineConfig{.frameTime = 0.05f});
+    LogCapture logs;
+    GameObject* root = Instantiate(*content->FindTemplate("lvl"));
+    ASSERT_TRUE(root);
+    root->GetComponent<Animator>()->speed = 0;
+    Level* l = root->GetComponent<Level>();
+    AnimationEvent e;
+    e.floatParameter = -1.5f;
+    e.stringParameter = "Walk";
+    e.intParameter = 7;
+    l->StartCharacterPose(e);
+    EXPECT_FLOAT_EQ(root->Find("Hero")->GetComponent<Animator>()->GetFloat("Walk"), 0.0f);
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "Level Lvl: StartCharacterPose names -2, which this level does not have"));
+    e.floatParameter = -1.0f;
+    l->StartCharacterPose(e);
+    EXPECT_FLOAT_EQ(root->Find("Hero")->GetComponent<Animator>()->GetFloat("Walk"), 7.0f);
+
+    EXPECT_EQ(Level::DecisionEventName(1, "_Rat"), "-005_1_Rat");
+    temp.store().SetInt("CurrentLevel", 7);
+    EXPECT_EQ(Level::DecisionEventName(2, "_TaserMinigame"), "007_2_TaserMinigame");
 }
 
 }  // namespace

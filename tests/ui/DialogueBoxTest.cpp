@@ -171,6 +171,28 @@ TEST_F(DialogueBoxTest, OneBalloonFinishingOrCompletingClearsTypingForAll) {
     EXPECT_EQ(Visible(shortLine), 5);
 }
 
+// A level left while a line types takes its balloon with it: the typing ends
+// with it, or the next level's wait for an event would wait for ever. A
+// balloon that is not typing leaves another one's typing alone.
+TEST_F(DialogueBoxTest, ABalloonGoneMidLineEndsItsTypingAndOnlyItsOwn) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "switched off");
+        DialogueBoxUI::isTyping = false;
+        DialogueBoxUI* b = Spawn();
+        DialogueBoxUI* idle = Spawn();
+        ASSERT_TRUE(b && idle);
+        b->SetCurrentDialogue("A long line that types for a while");
+        engine.RunFrames(30);
+        ASSERT_TRUE(DialogueBoxUI::isTyping);
+        idle->gameObject().SetActive(false);
+        EXPECT_TRUE(DialogueBoxUI::isTyping) << "a quiet balloon going changes nothing";
+        if (destroy) engine.scene().Destroy(&b->gameObject());
+        else b->gameObject().SetActive(false);
+        engine.RunFrames(1);
+        EXPECT_FALSE(DialogueBoxUI::isTyping);
+    }
+}
+
 TEST_F(DialogueBoxTest, AnEmptyTypewriterLineHidesTheBalloonAndLeavesTypingAlone) {
     DialogueBoxUI* b = Spawn();
     ASSERT_TRUE(b);
