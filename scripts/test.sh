@@ -15,6 +15,11 @@ JOBS=${JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_BUILD_TESTS=ON
 cmake --build "$BUILD" -j "$JOBS"
 ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 300
+# The main suite again in one process and a random order, so no test leans on
+# another's leftovers; the seed is printed (MW_SHUFFLE_SEED repeats an order).
+SEED=${MW_SHUFFLE_SEED:-$(( $(date +%s) % 100000 ))}
+echo "shuffled suite: $BUILD/mw_tests --gtest_shuffle --gtest_random_seed=$SEED"
+XDG_DATA_HOME="$(cd "$BUILD" && pwd)/test-data" "$BUILD/mw_tests" --gtest_shuffle --gtest_random_seed="$SEED" --gtest_brief=1
 
 # The browser build and its tests in Chromium (installs its own toolchain and browser).
 if [ -x scripts/test-web.sh ] && [ "${MW_SKIP_WEB:-0}" != "1" ]; then

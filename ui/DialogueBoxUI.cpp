@@ -56,6 +56,10 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
 
 void DialogueBoxUI::StartAutoText() { StartCoroutine(IEAutoText()); }
 
+DialogueBoxUI::~DialogueBoxUI() {
+    if (typing_) isTyping = false;
+}
+
 void DialogueBoxUI::OnDisable() {
     if (!typing_) return;
     typing_ = false;

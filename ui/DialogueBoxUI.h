@@ -44,10 +44,13 @@ public:
     Routine IEAutoText();
     Routine IEText();
 
+    ~DialogueBoxUI() override;
+
 protected:
     void Awake() override;
-    // A balloon that goes while it types (its level left mid-line) ends its
-    // typing too, or the next wait for an event would never go on.
+    // A balloon that goes while it types (its level left mid-line, its
+    // scene torn down) ends its typing too, or the next wait for an event
+    // would never go on.
     void OnDisable() override;
 
 private:

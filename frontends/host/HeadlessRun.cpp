@@ -199,6 +199,19 @@ int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
         Vec2 at;
         switch (s.kind) {
             case RunStep::Kind::Wait: runFor(s.seconds); break;
+            case RunStep::Kind::Frames:
+                for (int i = 0; i < s.frames && frame(); ++i) {}
+                break;
+            case RunStep::Kind::Hold: {
+                at = ScriptPointToScreen(s.x1, s.y1);
+                host.input().TouchDown(0, at);
+                bool on = true;
+                for (int i = 0; i < s.frames && on; ++i) on = frame();
+                if (!on) break;
+                host.input().TouchUp(0, at);
+                frame();
+                break;
+            }
             case RunStep::Kind::Tap:
             case RunStep::Kind::TapObject:
                 if (s.kind == RunStep::Kind::Tap) at = ScriptPointToScreen(s.x1, s.y1);

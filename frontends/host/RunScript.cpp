@@ -9,6 +9,7 @@ namespace {
 // Game time is bounded so a typo cannot make a run last for days.
 constexpr float kMaxSeconds = 24 * 3600;
 constexpr float kMaxCoordinate = 100000;
+constexpr float kMaxFrames = 24 * 3600 * 60;  // a day of frames at 60 a second
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -63,8 +64,23 @@ Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::st
             if (s.seconds < 0) return fail("seconds cannot be negative");
             return Ok();
         };
+        auto frames = [&](size_t i) -> Status {
+            float n = 0;
+            if (!Number(w[i], kMaxFrames, n) || n < 1 || n != std::floor(n))
+                return fail("'" + std::string(w[i]) + "' is not a number of frames (1 to 5184000)");
+            s.frames = static_cast<int>(n);
+            return Ok();
+        };
         Status st;
-        if (cmd == "wait") {
+        if (cmd == "frames") {
+            s.kind = RunStep::Kind::Frames;
+            if (!(st = args(1, "frames N"))) st = frames(1);
+        } else if (cmd == "hold") {
+            s.kind = RunStep::Kind::Hold;
+            if (!(st = args(3, "hold X Y FRAMES")) && !(st = num(1, kMaxCoordinate, s.x1, "a coordinate")) &&
+                !(st = num(2, kMaxCoordinate, s.y1, "a coordinate")))
+                st = frames(3);
+        } else if (cmd == "wait") {
             if (!(st = args(1, "wait SECONDS"))) st = seconds(1);
             s.kind = RunStep::Kind::Wait;
         } else if (cmd == "tap") {
@@ -101,7 +117,7 @@ Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::st
                 s.name = std::string(first, last);
             }
         } else {
-            st = fail("unknown step '" + std::string(cmd) + "' (wait, tap, tap-object, drag, drag-object, key, press)");
+            st = fail("unknown step '" + std::string(cmd) + "' (wait, frames, tap, hold, tap-object, drag, drag-object, key, press)");
         }
         if (st) return *st;
         steps.push_back(std::move(s));

@@ -264,7 +264,7 @@ const std::vector<BadInput>& Cases() {
         {"RunScriptBadNumber", [] { return RunScriptError("wait 1\ntap 540 960\nwait soon\n"); },
          "run.txt: line 3: 'soon' is not a number of seconds (0 to 86400)"},
         {"RunScriptUnknownStep", [] { return RunScriptError("# a comment\njump 1 2\n"); },
-         "run.txt: line 2: unknown step 'jump' (wait, tap, tap-object, drag, drag-object, key, press)"},
+         "run.txt: line 2: unknown step 'jump' (wait, frames, tap, hold, tap-object, drag, drag-object, key, press)"},
         {"RunScriptNegativeWait", [] { return RunScriptError("wait -1"); }, "run.txt: line 1: seconds cannot be negative"},
         {"RunScriptMissingValue", [] { return RunScriptError("drag 1 2 3 4"); },
          "run.txt: line 1: expected: drag X1 Y1 X2 Y2 SECONDS"},
