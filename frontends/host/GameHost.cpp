@@ -115,11 +115,20 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     PreferenceStore::SetCurrent(host->active_);
 
     {
+        // Named, else the setting, else config/ beside the content; with none
+        // of them the services are simply off (one plain line, not an error).
         std::string path = options.servicesConfig;
         if (path.empty() && !std::getenv("MEANWHILE_SERVICES_CONFIG")) {
             std::filesystem::path content(options.contentDir);
-            path = (content.parent_path() / "config" / "services.json").generic_string();
-            if (content.parent_path().empty()) path = "config/services.json";
+            const std::string beside = content.parent_path().empty()
+                                           ? std::string("config/services.json")
+                                           : (content.parent_path() / "config" / "services.json").generic_string();
+            if (disk.Exists(beside)) {
+                path = beside;
+            } else {
+                Log::Info("services: off (no " + beside + "; MEANWHILE_SERVICES_CONFIG names a settings file)");
+                ServicesConfig::SetCurrent(ServicesConfig{});
+            }
         }
         if (!path.empty()) ServicesConfig::SetCurrent(ServicesConfig::Load(disk, path));
     }

@@ -134,6 +134,18 @@ struct RunTracer::Impl {
 };
 
 RunTracer::RunTracer(std::FILE* out, const std::string& eventsPath) : out_(out), impl_(new Impl()) {
+    InstallSinks();
+    if (!eventsPath.empty()) impl_->file = std::make_unique<EventFile>(eventsPath);
+    SendEventsTo(impl_->file ? *impl_->file : EventLog::Get());
+}
+
+// The configured events file (and the settings naming it) stays unread here.
+RunTracer::RunTracer(std::FILE* out, EventLog& events) : out_(out), impl_(new Impl()) {
+    InstallSinks();
+    SendEventsTo(events);
+}
+
+void RunTracer::InstallSinks() {
     Trace::SetSink([this](std::string_view kind, const TraceFields& fields) {
         Engine* e = Engine::Current();
         std::string line = "{\"frame\":" + std::to_string(e ? e->clock().frame : 0);
@@ -148,12 +160,9 @@ RunTracer::RunTracer(std::FILE* out, const std::string& eventsPath) : out_(out),
         Trace::Emit("log", {{"level", std::string(LevelName(l.level))}, {"text", l.text}});
     });
     Haptics::Set(&impl_->haptics);
-    if (!eventsPath.empty()) impl_->file = std::make_unique<EventFile>(eventsPath);
-    impl_->events = std::make_unique<TraceEvents>(impl_->file ? *impl_->file : EventLog::Get());
-    EventLog::Set(impl_->events.get());
 }
 
-RunTracer::RunTracer(std::FILE* out, EventLog& events) : RunTracer(out, std::string()) {
+void RunTracer::SendEventsTo(EventLog& events) {
     impl_->events = std::make_unique<TraceEvents>(events);
     EventLog::Set(impl_->events.get());
 }

@@ -32,6 +32,9 @@ public:
     RunTracer& operator=(const RunTracer&) = delete;
 
 private:
+    void InstallSinks();
+    void SendEventsTo(EventLog& events);
+
     std::FILE* out_;
     struct Impl;
     Impl* impl_;
