@@ -45,7 +45,10 @@ void LevelManager::LoadLevel() {
     if (UIManager::instance)
         if (GameplayWindow* hud = UIManager::instance->gameplayWindow.get()) {
             hud->ToggleLevelIndicator(level != 0);
-            if (level != 0 && hud->txtLevel) hud->txtLevel->text = "LVL " + std::to_string(level);
+            if (level != 0 && hud->txtLevel) {
+                hud->txtLevel->text = "LVL " + std::to_string(level);
+                if (Trace::Enabled()) Trace::Emit("badge", {{"text", hud->txtLevel->text}});
+            }
         }
     ClearLevels();
     const Template* tpl = rootLevels[index];

@@ -5,6 +5,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/log/Trace.h"
 #include "platform/store/PreferenceStore.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
@@ -85,6 +86,7 @@ Routine ScoreWindow::IEShow() {
     SetBool(anmtrNiceJob, "isShown", isRight);
     SetBool(anmtrFail, "isShown", !isRight);
     Accessibility::Get().Announce(ResultWords());
+    if (Trace::Enabled()) Trace::Emit("result", {{"text", ResultWords()}});
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
     Accessibility::Get().Announce(ResultCaption());

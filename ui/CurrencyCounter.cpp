@@ -7,6 +7,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/log/Trace.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
 #include "story/SaveManager.h"
@@ -76,6 +77,7 @@ Routine CurrencyCounter::IETextSteps(Ref<Text> _txt, int _from, int _to) {
         co_await WaitFrame{};
     }
     if (Text* t = _txt.get()) t->text = std::to_string(_to);
+    if (Trace::Enabled()) Trace::Emit("money", {{"shown", static_cast<int64_t>(_to)}});
 }
 
 // The delay is accepted for callers' sake; the count itself is the same.

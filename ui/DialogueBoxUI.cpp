@@ -1,13 +1,26 @@
 #include "ui/DialogueBoxUI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "platform/log/Trace.h"
 #include "platform/services/Accessibility.h"
 #include "platform/services/Haptics.h"
 #include "ui/BalloonTextFit.h"
 #include "ui/ComfortSettings.h"
 
 namespace mw {
+
+namespace {
+// A colour as "#rrggbbaa", for the trace.
+std::string Hex(Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+}  // namespace
 
 MW_DEFINE_COMPONENT(DialogueBoxUI) {
     t.Field("sprBalloon", &DialogueBoxUI::sprBalloon);
@@ -42,6 +55,10 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
         const Text* tag = txtNameTag.get();
         const bool thought = anim && anim->GetBool("isThought");
         Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? " thinks: " : ": ") + value : value);
+        // Every balloon's line as the player reads it, the game's own ones too.
+        if (Trace::Enabled())
+            Trace::Emit("balloon", {{"tag", tag ? tag->text : std::string()}, {"color", tag ? Hex(tag->color) : std::string()},
+                                    {"text", value}, {"thought", thought}});
     }
     if (!useAutoText) {
         StartCoroutine(IEText());
@@ -69,6 +86,7 @@ void DialogueBoxUI::OnDisable() {
 void DialogueBoxUI::CompleteAutoText() {
     StopAllCoroutines();
     isTyping = false;
+    if (typing_) TraceShown();
     typing_ = false;
     if (Text* t = txtBalloon.get()) t->maxVisibleCharacters = t->length();
     SetContinueArrowState(true);
@@ -113,6 +131,11 @@ Routine DialogueBoxUI::IEAutoText() {
     firstText = false;
     isTyping = false;
     typing_ = false;
+    TraceShown();
+}
+
+void DialogueBoxUI::TraceShown() const {
+    if (Trace::Enabled()) Trace::Emit("line_shown", {{"text", currentDialogue}});
 }
 
 Routine DialogueBoxUI::IEText() {

@@ -55,6 +55,7 @@ protected:
 
 private:
     void StartAutoText();
+    void TraceShown() const;  // "line_shown": the whole line is on screen
     void PlaceNameTag();
     void SetShown(bool shown);
 

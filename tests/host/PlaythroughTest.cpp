@@ -124,6 +124,19 @@ TEST_F(PlaythroughTest, WinningTheFirstLevelLeadsThroughTheHubToTheNext) {
     EXPECT_TRUE(run.Has("load", "template", "level_02"));
     // Level 2 ends through its transition text into the next level.
     EXPECT_EQ(run.Stored("CurrentLevel"), 1);
+
+    // What the player sees is in the trace too: each balloon's tag, colour
+    // and line, when a line is all shown, the fades, the badge, the result
+    // in words and the money counter's amount as it settles.
+    EXPECT_TRUE(run.Has("balloon", "text", "Another day, another empty pocket."));
+    EXPECT_TRUE(run.Has("balloon", "tag", "Big Lou"));
+    EXPECT_FALSE(run.Of("balloon").empty() || run.Of("balloon")[0]->Find("color")->AsString().empty());
+    EXPECT_TRUE(run.Has("line_shown", "text", "Another day, another empty pocket."));
+    EXPECT_FALSE(run.Of("fade").empty());
+    EXPECT_TRUE(run.Has("badge", "text", "LVL 1"));
+    EXPECT_FALSE(run.Of("result").empty());
+    EXPECT_EQ(run.Of("result")[0]->Find("text")->AsString().rfind("You won.", 0), 0u);
+    EXPECT_FALSE(run.Of("money").empty());
 }
 
 TEST_F(PlaythroughTest, ALostLevelIsRetriedWithTheSameTemplate) {

@@ -82,6 +82,8 @@ PlayedRun Play(const Saved& saved, const std::string& script) {
         const size_t kind = line.find("\"kind\":");
         if (kind != std::string::npos) line = line.substr(kind);
         if (line.rfind("\"kind\":\"haptic\"", 0) == 0) continue;
+        // The counter's shown amount settles only when nothing interrupts its count: a matter of when.
+        if (line.rfind("\"kind\":\"money\"", 0) == 0) continue;
         // The services read their settings and start once a process: only the first game says so.
         bool service = false;
         for (const char* s : {"\"text\":\"services config: ", "\"text\":\"analytics service: ", "\"text\":\"publisher analytics: "})
