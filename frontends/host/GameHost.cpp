@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>     // getenv, strtol, strtod
-#include <filesystem>  // the folder beside the content (error_code free calls only)
+#include <filesystem>  // the folders beside the content and the program (error_code calls only)
 
 #include "frontends/host/SessionRecorder.h"
 #include "frontends/host/TracingStore.h"
@@ -115,18 +115,25 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     PreferenceStore::SetCurrent(host->active_);
 
     {
-        // Named, else the setting, else config/ beside the content; with none
-        // of them the services are simply off (one plain line, not an error).
+        // Named, else the setting, else config/ beside the content, else
+        // config/ in the program's own folder (where an installed game keeps
+        // it); with none of them the services are simply off (one plain line).
         std::string path = options.servicesConfig;
         if (path.empty() && !std::getenv("MEANWHILE_SERVICES_CONFIG")) {
             std::filesystem::path content(options.contentDir);
             const std::string beside = content.parent_path().empty()
                                            ? std::string("config/services.json")
                                            : (content.parent_path() / "config" / "services.json").generic_string();
+            std::error_code ec;
+            const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+            const std::string withProgram = ec || program.empty() ? std::string() : (program / "config" / "services.json").generic_string();
             if (disk.Exists(beside)) {
                 path = beside;
+            } else if (!withProgram.empty() && disk.Exists(withProgram)) {
+                path = withProgram;
             } else {
-                Log::Info("services: off (no " + beside + "; MEANWHILE_SERVICES_CONFIG names a settings file)");
+                Log::Info("services: off (no " + beside + (withProgram.empty() ? "" : " or " + withProgram) +
+                          "; MEANWHILE_SERVICES_CONFIG names a settings file)");
                 ServicesConfig::SetCurrent(ServicesConfig{});
             }
         }

@@ -2,6 +2,8 @@
 // settings beside it: one plain line says the services are off, no error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/RunMeanwhile.h"
@@ -19,6 +21,37 @@ TEST(ServicesLookupTest, ContentWithNoSettingsBesideItRunsWithTheServicesOff) {
     EXPECT_NE(r.out.find("services: off (no " + std::string(MW_SOURCE_DIR) + "/tests/fixtures/look/config/services.json"),
               std::string::npos)
         << r.out;
+}
+
+// An installed game keeps its settings in config/ beside the program.
+TEST(ServicesLookupTest, TheSettingsBesideTheProgramAreFound) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A second name for the program in a folder of its own (a hard link: the
+    // program sees the folder it was started from).
+    const fs::path program = MeanwhileBinary();
+    const fs::path folder = program.parent_path() / "services-lookup-test";
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder / "config", ec);
+    fs::create_hard_link(program, folder / "meanwhile", ec);
+    if (ec) GTEST_SKIP() << "cannot link the program: " << ec.message();
+    fs::copy_file(std::string(MW_SOURCE_DIR) + "/config/services.json", folder / "config" / "services.json", ec);
+    ASSERT_FALSE(ec) << ec.message();
+
+    const std::string content = std::string(MW_SOURCE_DIR) + "/tests/fixtures/look/story";
+    ToolRun r;
+    {
+        // RunMeanwhile starts the program beside the test binary: this one is elsewhere.
+        const std::string out = (folder / "out.txt").string();
+        const std::string cmd = "'" + (folder / "meanwhile").string() + "' run --content '" + content + "' --seconds 0.1 > '" + out +
+                                "' 2>&1";
+        r.status = std::system(cmd.c_str());
+        r.out = ReadWhole(out);
+    }
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("services: off"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("attribution: started"), std::string::npos) << r.out;
+    fs::remove_all(folder, ec);
 }
 
 }  // namespace
