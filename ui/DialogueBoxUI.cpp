@@ -1,8 +1,6 @@
 #include "ui/DialogueBoxUI.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/log/Trace.h"
 #include "platform/services/Accessibility.h"
@@ -11,16 +9,6 @@
 #include "ui/ComfortSettings.h"
 
 namespace mw {
-
-namespace {
-// A colour as "#rrggbbaa", for the trace.
-std::string Hex(Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    return buf;
-}
-}  // namespace
 
 MW_DEFINE_COMPONENT(DialogueBoxUI) {
     t.Field("sprBalloon", &DialogueBoxUI::sprBalloon);
@@ -57,7 +45,7 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
         Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? " thinks: " : ": ") + value : value);
         // Every balloon's line as the player reads it, the game's own ones too.
         if (Trace::Enabled())
-            Trace::Emit("balloon", {{"tag", tag ? tag->text : std::string()}, {"color", tag ? Hex(tag->color) : std::string()},
+            Trace::Emit("balloon", {{"tag", tag ? tag->text : std::string()}, {"color", tag ? Trace::ColorHex(tag->color) : std::string()},
                                     {"text", value}, {"thought", thought}});
     }
     if (!useAutoText) {

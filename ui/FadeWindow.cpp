@@ -1,23 +1,10 @@
 #include "ui/FadeWindow.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "platform/log/Trace.h"
 
 namespace mw {
-
-namespace {
-// A colour as "#rrggbbaa", for the trace.
-std::string Hex(Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    return buf;
-}
-}  // namespace
 
 MW_DEFINE_COMPONENT(FadeWindow) {
     t.Field("image", &FadeWindow::image);
@@ -80,7 +67,7 @@ Routine FadeWindow::IEShow() {
     if (Trace::Enabled()) {
         const Image* i = image.get();
         const Text* t = fadeText.get();
-        Trace::Emit("fade", {{"color", i ? Hex(i->color) : std::string()}, {"text", t ? t->text : std::string()},
+        Trace::Emit("fade", {{"color", i ? Trace::ColorHex(i->color) : std::string()}, {"text", t ? t->text : std::string()},
                              {"hold", static_cast<double>(middleTime)}});
     }
     co_await Window::IEShow();

@@ -19,6 +19,13 @@ void Trace::Emit(std::string_view kind, const TraceFields& fields) {
 
 void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
 
+std::string Trace::ColorHex(Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
 std::string Trace::EscapeJson(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 2);

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/Math.h"  // Color
+
 namespace mw {
 
 using TraceValue = std::variant<bool, int64_t, double, std::string, std::vector<std::string>>;
@@ -27,6 +29,8 @@ public:
     // JSON for one value and a whole record (the runner's line format).
     static std::string ToJson(const TraceValue& v);
     static std::string EscapeJson(std::string_view s);
+    // A colour as "#rrggbbaa".
+    static std::string ColorHex(Color c);
 };
 
 }  // namespace mw

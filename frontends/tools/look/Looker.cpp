@@ -70,7 +70,7 @@ private:
     void Check(explore::ExploreGame& g, const std::string& moment, const explore::Moment& m, bool atWait);
     void Report(const Problem& p, const std::string& moment, const explore::Moment& m, const DrawList& list);
     std::string Describe(explore::ExploreGame& g, const explore::Moment& m) const;
-    std::map<std::string, HintSeen> HintsNow(explore::ExploreGame& g, const SceneParts& parts, const DrawList& list);
+    std::map<std::string, HintSeen> HintsNow(explore::ExploreGame& g, const SceneParts& parts);
     void Stale(explore::ExploreGame& g, const SceneParts& parts, const DrawList& list, const explore::Moment& m,
                const std::string& moment, bool atWait);
     void Parts(const SceneParts& parts, const DrawList& list, std::map<std::string, std::set<std::string>>& out) const;
@@ -122,7 +122,7 @@ void Looker::Parts(const SceneParts& parts, const DrawList& list, std::map<std::
     }
 }
 
-std::map<std::string, HintSeen> Looker::HintsNow(explore::ExploreGame& g, const SceneParts& parts, const DrawList&) {
+std::map<std::string, HintSeen> Looker::HintsNow(explore::ExploreGame& g, const SceneParts& parts) {
     std::map<std::string, HintSeen> now;
     std::vector<explore::Action> actions = explore::FindActions(g);
     for (const Part& h : parts.parts) {
@@ -167,7 +167,7 @@ void Looker::Stale(explore::ExploreGame& g, const SceneParts& parts, const DrawL
             if (seen.under.count(did)) done_[hint] = did;
     }
     lastPathSize_ = path.size();
-    std::map<std::string, HintSeen> now = HintsNow(g, parts, list);
+    std::map<std::string, HintSeen> now = HintsNow(g, parts);
     // A hint hidden and shown again asks afresh.
     for (auto it = done_.begin(); it != done_.end();) it = now.count(it->first) ? std::next(it) : done_.erase(it);
     for (const auto& [hint, seen] : now) {
