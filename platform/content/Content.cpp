@@ -1,5 +1,6 @@
 #include "platform/content/Content.h"
 
+#include "platform/content/ContentCompiler.h"
 #include "platform/content/JsonReader.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Scene.h"
@@ -59,6 +60,17 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         auto doc = ParseJson(*text, path);
         if (!doc) return doc.error();
         parsed.push_back({path, std::move(*doc)});
+    }
+    for (const ContentCompiler::Entry& compiler : ContentCompiler::All()) {
+        auto sources = files.List(root, compiler.suffix);
+        if (!sources) return sources.error();
+        for (const std::string& path : *sources) {
+            auto text = files.Read(path);
+            if (!text) return text.error();
+            auto docs = compiler.compile(*text, path);
+            if (!docs) return docs.error();
+            for (Value& doc : *docs) parsed.push_back({path, std::move(doc)});
+        }
     }
 
     // Pass 1: every id, so that references may point forwards and across files.
