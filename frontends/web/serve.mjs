@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
@@ -15,6 +16,20 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.json': 'application/json; charset=utf-8', '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png',
   '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.webp': 'image/webp', '.gif': 'image/gif', '.css': 'text/css; charset=utf-8',
+  '.svg': 'image/svg+xml',
+};
+// The page runs only its own files: its scripts (and the game's wasm, compiled
+// from fetched bytes), its style sheet, font, images and fetches, and no frame
+// of another site may hold it.
+export const CONTENT_SECURITY_POLICY = [
+  "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'", "img-src 'self'",
+  "font-src 'self'", "connect-src 'self'", "object-src 'none'", "base-uri 'none'", "form-action 'none'",
+  "frame-ancestors 'self'",
+].join('; ');
+const SECURITY_HEADERS = {
+  'Content-Security-Policy': CONTENT_SECURITY_POLICY,
+  'Referrer-Policy': 'no-referrer',
+  'X-Content-Type-Options': 'nosniff',
 };
 // Worth compressing on the way: the game, its scripts, the content and the font shrink to a third or less.
 const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.ttf', '.css']);
@@ -76,7 +91,7 @@ export function createServer(dir) {
   const root = fs.realpathSync(dir);
   return http.createServer((req, res) => {
     const send = (status, text) => {
-      res.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'X-Content-Type-Options': 'nosniff' });
+      res.writeHead(status, { ...SECURITY_HEADERS, 'Content-Type': 'text/plain; charset=utf-8' });
       res.end(req.method === 'HEAD' ? undefined : `${text}\n`);
     };
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -92,22 +107,25 @@ export function createServer(dir) {
     const ext = path.extname(r.file).toLowerCase();
     const gzip = COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
     const headers = {
+      ...SECURITY_HEADERS,
       'Content-Type': TYPES[ext] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-      'X-Content-Type-Options': 'nosniff',
       Vary: 'Accept-Encoding',
     };
     if (gzip) headers['Content-Encoding'] = 'gzip';
     else headers['Content-Length'] = r.size;
     res.writeHead(200, headers);
-    if (req.method === 'HEAD') {
+    if (req.method === 'HEAD' || res.destroyed) {
       res.end();
       return;
     }
-    const stream = fs.createReadStream(r.file);
-    stream.on('error', () => res.destroy());
-    if (gzip) stream.pipe(zlib.createGzip()).pipe(res);
-    else stream.pipe(res);
+    // A client gone mid-download (or a file that fails to read) ends every
+    // stream of the chain: the file is closed and its buffers freed, where
+    // pipe() would leave the file open, paused, for ever.
+    const chain = [fs.createReadStream(r.file), ...(gzip ? [zlib.createGzip()] : []), res];
+    pipeline(chain, (e) => {
+      if (e) res.destroy();
+    });
   });
 }
 

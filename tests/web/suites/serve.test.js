@@ -88,3 +88,25 @@ test('the options: this machine and port 8080 unless told, and clear errors', ()
   ];
   for (const [args, message] of bad) assert.throws(() => parseArgs(args, defaults), { message }, args.join(' '));
 });
+
+test('every answer carries the page policy: its own files and wasm only, no framing by others, no referrer', async () => {
+  const answers = {
+    'the page': await get('/'),
+    'the game, compressed': await get('/meanwhile.wasm', { headers: { 'Accept-Encoding': 'gzip' } }),
+    'a file not there': await get('/nothing.js'),
+    'a refused method': await get('/', { method: 'POST' }),
+    'a HEAD': await get('/', { method: 'HEAD' }),
+  };
+  for (const [what, r] of Object.entries(answers)) {
+    assert.equal(r.headers['x-content-type-options'], 'nosniff', what);
+    assert.equal(r.headers['referrer-policy'], 'no-referrer', what);
+    const policy = Object.fromEntries((r.headers['content-security-policy'] || '').split(';')
+      .map((d) => d.trim().split(/\s+/)).filter((d) => d[0]).map(([name, ...sources]) => [name, sources]));
+    assert.deepEqual(policy['default-src'], ["'self'"], what);
+    assert.deepEqual(policy['script-src'], ["'self'", "'wasm-unsafe-eval'"], what);
+    assert.deepEqual(policy['frame-ancestors'], ["'self'"], what);
+    assert.deepEqual(policy['object-src'], ["'none'"], what);
+    for (const [name, sources] of Object.entries(policy))
+      assert.ok(!sources.some((s) => /^'unsafe-|\*|^data:|^blob:|^https?:/.test(s)), `${what}: ${name} ${sources}`);
+  }
+});

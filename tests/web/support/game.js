@@ -21,6 +21,17 @@ export async function serve(dir) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
 }
 
+// Anything the page's Content-Security-Policy blocks is told as a console
+// error, so a suite that checks for none notices a page the policy breaks.
+export async function watchPolicy(page) {
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.error(`securitypolicyviolation: ${e.effectiveDirective} blocked ${e.blockedURI || 'inline'}` +
+        (e.sourceFile ? ` in ${e.sourceFile}:${e.lineNumber}` : ''));
+    });
+  });
+}
+
 export async function launch() {
   return chromium.launch({
     executablePath: process.env.MW_CHROMIUM || '/usr/bin/chromium',
@@ -37,6 +48,7 @@ export class Phone {
     const phone = new Phone(context, page, url);
     page.on('console', (m) => phone.console.push({ type: m.type(), text: m.text() }));
     page.on('pageerror', (e) => phone.console.push({ type: 'pageerror', text: String(e) }));
+    await watchPolicy(page);
     if (before) await before(page);
     // Paused from the start: frames happen only when a test runs the clock.
     await page.clock.install({ time: 0 });
