@@ -1,4 +1,4 @@
-// Bundles a content folder for the page: every .json file into content.json
+// Bundles a content folder for the page: every .json and .story file into content.json
 // ({"files": {"content/<path>": text}}), image files copied beside it under
 // content/, and the privacy links of the services configuration (the
 // attribution token stays out of the served folder).
@@ -7,6 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 const IMAGES = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gif']);
+// Story scripts compile inside the game, as on desktop.
+const TEXTS = new Set(['.json', '.story']);
 
 function walk(dir, rel, out) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {
@@ -31,7 +33,7 @@ function main([contentDir, servicesFile, outDir]) {
   fs.rmSync(path.join(outDir, 'content'), { recursive: true, force: true });
   for (const rel of rels) {
     const ext = path.extname(rel).toLowerCase();
-    if (ext === '.json') files[`content/${rel}`] = fs.readFileSync(path.join(contentDir, rel), 'utf8');
+    if (TEXTS.has(ext)) files[`content/${rel}`] = fs.readFileSync(path.join(contentDir, rel), 'utf8');
     else if (IMAGES.has(ext)) {
       const to = path.join(outDir, 'content', rel);
       fs.mkdirSync(path.dirname(to), { recursive: true });

@@ -27,7 +27,10 @@ async function open(options) {
 
 // A screenshot's pixels, read back in the page: rows of [r, g, b].
 async function pixels(page, png) {
-  return page.evaluate(async (b64) => {
+  // Read in a page of its own: the game's page may fetch only its own files, not a data: URL.
+  const reader = await page.context().newPage();
+  try {
+    return await reader.evaluate(async (b64) => {
     const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
     const c = new OffscreenCanvas(img.width, img.height);
     const ctx = c.getContext('2d');
@@ -45,7 +48,10 @@ async function pixels(page, png) {
     }
     const n = d.length / 4;
     return { width: img.width, height: img.height, top: row(0), bottom: row(img.height - 1), white: white / n, mean: sum / n };
-  }, png.toString('base64'));
+    }, png.toString('base64'));
+  } finally {
+    await reader.close();
+  }
 }
 
 const black = (p) => p[0] + p[1] + p[2] === 0;
