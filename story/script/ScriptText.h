@@ -1,0 +1,36 @@
+#pragma once
+// The words of one script line, each with the column it starts at, so every
+// message can point at the writer's text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw::script {
+
+struct Token {
+    std::string text;
+    int column = 1;       // from 1, in characters of the line
+    bool quoted = false;  // written "in quotes"
+};
+
+struct SourceLine {
+    int number = 0;       // from 1
+    std::string text;     // without the line break and a trailing comment
+    std::vector<Token> tokens;
+    // "Name: text" or "Name thinks: text"; tokens: the name, "thinks", the text.
+    bool dialogue = false;
+};
+
+// Splits a script into its lines that hold something. Words are split at
+// spaces; "quoted text" is one word (\" and \\ escape); # starts a comment
+// outside quotes. `error` gets "line:column: reason" for an unclosed quote.
+std::vector<SourceLine> SplitLines(std::string_view text, std::string& error);
+
+// The known name closest to `name` (case and a few typos apart), or "" when
+// none is close enough to be meant.
+std::string NearMiss(std::string_view name, const std::vector<std::string>& known);
+
+// " (did you mean 'X'?)" or "".
+std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
+
+}  // namespace mw::script
