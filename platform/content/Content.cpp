@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include "platform/content/ContentCompiler.h"
+#include "platform/content/ContentFiles.h"
 #include "platform/content/JsonReader.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Scene.h"
@@ -35,6 +36,19 @@ Status RequireString(const Value& parent, const char* key, const std::string& fi
     return Ok();
 }
 
+// The files a record names (a sprite's image) must be there now: otherwise the
+// game would load and only miss them when drawing.
+Status CheckNamedFiles(const FileSource& files, const std::string& root, const RecordType& type, const Value& node,
+                       const std::string& file) {
+    for (const auto& [key, value] : node.members()) {
+        const FieldInfo<Record>* f = type.FindField(key);
+        if (!f || !f->typeName || !value.IsString() || f->typeName() != kContentPathTypeName) continue;
+        std::string why = CheckNamedFile(files, root, value.AsString());
+        if (!why.empty()) return Fail(why, value.Where(), file);
+    }
+    return Ok();
+}
+
 }  // namespace
 
 const Record* Content::FindRecord(std::string_view id) const {
@@ -52,12 +66,19 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
     content->root_ = root;
     auto list = files.List(root, ".json");
     if (!list) return list.error();
+    ContentBudget budget;
+    if (Status s = budget.CountFiles(list->size(), root)) return *s;
+    std::size_t valuesLeft = kJsonValues;
 
     std::vector<ParsedFile> parsed;
     for (const std::string& path : *list) {
         auto text = files.Read(path);
         if (!text) return text.error();
-        auto doc = ParseJson(*text, path);
+        if (Status s = budget.AddFile(path, text->size())) return *s;
+        JsonOptions json;
+        json.valuesLeft = &valuesLeft;
+        json.refuseControlCharacters = true;
+        auto doc = ParseJson(*text, path, json);
         if (!doc) return doc.error();
         parsed.push_back({path, std::move(*doc)});
     }
@@ -142,6 +163,7 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         Status s = ApplyFields<Record>(*p.record, *p.node, ctx,
                                        [&](std::string_view key) { return type.FindField(key); }, {"type", "id"});
         if (s) return *s;
+        if (Status n = CheckNamedFiles(files, root, type, *p.node, *p.file)) return *n;
     }
 
     for (const PendingRecord& p : pendingRecords)
