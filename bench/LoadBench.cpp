@@ -18,16 +18,21 @@ struct Size {
     size_t objects = 0, components = 0;
 };
 
-void Count(const Value& object, Size& size) {
+void Count(const Value& object, const ContentLookup* content, Size& size) {
+    // A placing node is the placed root, with what the node adds.
+    if (const Template* placed = PlacedTemplate(object, content); placed && !placed->roots.empty()) {
+        Count(placed->roots[0], content, size);
+        size.objects -= 1;
+    }
     size.objects += 1;
     if (const Value* c = object.Find("components"); c && c->IsArray()) size.components += c->items().size();
     if (const Value* ch = object.Find("children"); ch && ch->IsArray())
-        for (const Value& child : ch->items()) Count(child, size);
+        for (const Value& child : ch->items()) Count(child, content, size);
 }
 
 Size SizeOf(const Template& t) {
     Size s;
-    for (const Value& root : t.roots) Count(root, s);
+    for (const Value& root : t.roots) Count(root, t.content, s);
     return s;
 }
 

@@ -3,6 +3,21 @@
 // written in content. Instantiating builds a fresh copy from the description,
 // so references inside the template point into the new copy, while
 // references to records and other templates stay shared.
+//
+// An object node may place another template and override it:
+//   {"place": "cast/Hero", "name": "Hero", "position": [-2.4, -6.2, 0],
+//    "sortingBase": 20,
+//    "set": {".": {"Character": {"dialogueBalloon": "Balloons/HeroBalloon"}},
+//            "Head/Face_IDLE": {"active": false}},
+//    "components": [...], "children": [...]}
+// The placed root is built here, its paths resolving inside it as if it were
+// built alone; `name`, `tag`, `active`, `position`, `rotation` and `scale`
+// replace the placed root's; `set` (object path inside the placed tree →
+// component type → fields, or object keys) replaces values after the placed
+// template's own; `sortingBase` is added to every `sortingOrder` the placed
+// tree writes (a component that could write one and does not gets the base);
+// added components and children go on the placed root. Paths in `set` values
+// and in added components and children resolve in the placing tree.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +39,8 @@ public:
     virtual ~ContentLookup() = default;
     virtual const Record* FindRecord(std::string_view id) const = 0;
     virtual const Template* FindTemplate(std::string_view id) const = 0;
+    // Every template id, for the near miss of a misspelt one; none by default.
+    virtual std::vector<std::string> TemplateIds() const { return {}; }
 };
 
 class Template {
@@ -33,6 +50,10 @@ public:
     std::vector<Value> roots;     // one for a template, any number for the scene
     const ContentLookup* content = nullptr;
 };
+
+// The template an object node places ("place"), or null: for tools that walk
+// template descriptions rather than built trees.
+const Template* PlacedTemplate(const Value& node, const ContentLookup* content);
 
 // Builds the template's objects under the scene's inactive holder, no
 // lifecycle call yet. Fails with file and JSON path on any bad value.

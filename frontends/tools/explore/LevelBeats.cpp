@@ -26,6 +26,8 @@ private:
         for (const Value& v : t.roots) Walk(v);
     }
     void Walk(const Value& v) {
+        // What a placed template names is the level's too.
+        if (const Template* placed = PlacedTemplate(v, &content_)) Walk(*placed);
         if (v.IsString()) {
             const Record* r = content_.FindRecord(v.AsString());
             if (const auto* beat = RecordCast<ScriptableLevel>(r)) Add(beat);

@@ -16,6 +16,25 @@
 namespace mw::look {
 namespace {
 
+// A node's object name: its own, else that of the root it places.
+bool NamedAs(const Content& content, const Value& node, const std::string& name) {
+    for (const Value* v = &node; v;) {
+        if (const Value* n = v->Find("name")) return n->IsString() && n->AsString() == name;
+        const Template* placed = PlacedTemplate(*v, &content);
+        v = placed && !placed->roots.empty() ? &placed->roots[0] : nullptr;
+    }
+    return false;
+}
+
+const Value* ChildNamed(const Content& content, const Value& node, const std::string& name) {
+    const Value* kids = node.Find("children");
+    const Value* found = nullptr;
+    if (kids && kids->IsArray())
+        for (const Value& k : kids->items())
+            if (NamedAs(content, k, name)) found = &k;
+    return found;
+}
+
 // The template and JSON path an object was made from: up to the first
 // ancestor named like a template (a level, the hub, a dragged item), else
 // the scene, then down by child names.
@@ -40,11 +59,15 @@ void PlaceOf(const Content& content, const GameObject* o, std::string& file, std
     if (!t || !v) return;
     file = t->file;
     for (size_t i = chain.size(); i-- > 0;) {
-        const Value* kids = v->Find("children");
-        const Value* next = nullptr;
-        if (kids && kids->IsArray())
-            for (const Value& k : kids->items())
-                if (const Value* n = k.Find("name"); n && n->IsString() && n->AsString() == chain[i]->name) next = &k;
+        const Value* next = ChildNamed(content, *v, chain[i]->name);
+        // A child the node does not write comes from the template it places.
+        while (!next) {
+            const Template* placed = PlacedTemplate(*v, &content);
+            if (!placed || placed->roots.empty()) break;
+            file = placed->file;
+            v = &placed->roots[0];
+            next = ChildNamed(content, *v, chain[i]->name);
+        }
         if (!next) break;
         v = next;
     }
