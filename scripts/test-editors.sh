@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The editor support: tokenises story scripts with the story grammar through
+# the TextMate engine VS Code uses (vscode-textmate, vscode-oniguruma, from
+# tests/editors/package-lock.json) and checks the scopes a writer sees.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v npm >/dev/null && command -v node >/dev/null || scripts/deps.sh nodejs npm
+(cd tests/editors && npm ci --no-audit --no-fund --loglevel=error)
+node --test tests/editors/ </dev/null
