@@ -99,7 +99,7 @@ void PoliceDepartment::Update() {
 }
 
 void PoliceDepartment::GoToNextLevel() {
-    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    SaveManager::SaveCurrentLevel(SaveManager::NextLevel());
     if (FadeWindow* fade = Fade()) {
         fade->ClearText();
         Ref<PoliceDepartment> self(this);

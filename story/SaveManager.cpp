@@ -2,6 +2,7 @@
 
 #include "items/Inventory.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/SavedValue.h"
 #include "story/StoryRecords.h"
 
 namespace mw {
@@ -15,6 +16,8 @@ int SaveManager::LoadCurrentLevel() {
 }
 
 void SaveManager::SaveCurrentLevel(int _level) { Store().SetInt(kCurrentLevel, _level); }
+
+int SaveManager::NextLevel() { return saved::AddToSaved(kCurrentLevel, LoadCurrentLevel(), 1); }
 
 int SaveManager::LoadPDPhase() {
     int phase = Store().GetInt(kPDPhase, 0);
@@ -34,9 +37,15 @@ void SaveManager::SaveTotalRegularCurrency(int v) { SaveTotalCurrency(Currency::
 void SaveManager::SaveTotalPremiumCurrency(int v) { SaveTotalCurrency(Currency::Premium, v); }
 void SaveManager::SaveTotalLevelCurrency(int v) { SaveTotalCurrency(Currency::Level, v); }
 
-void SaveManager::SaveRegularCurrency(int v) { SaveTotalRegularCurrency(v + LoadRegularCurrency()); }
-void SaveManager::SavePremiumCurrency(int v) { SaveTotalPremiumCurrency(v + LoadPremiumCurrency()); }
-void SaveManager::SaveLevelCurrency(int v) { SaveTotalLevelCurrency(v + LoadLevelCurrency()); }
+void SaveManager::SaveRegularCurrency(int v) {
+    SaveTotalRegularCurrency(saved::AddToSaved(CurrencyKey(Currency::Regular), LoadRegularCurrency(), v));
+}
+void SaveManager::SavePremiumCurrency(int v) {
+    SaveTotalPremiumCurrency(saved::AddToSaved(CurrencyKey(Currency::Premium), LoadPremiumCurrency(), v));
+}
+void SaveManager::SaveLevelCurrency(int v) {
+    SaveTotalLevelCurrency(saved::AddToSaved(CurrencyKey(Currency::Level), LoadLevelCurrency(), v));
+}
 
 int SaveManager::LoadRegularCurrency() { return Store().GetInt(CurrencyKey(Currency::Regular), 0); }
 int SaveManager::LoadPremiumCurrency() { return Store().GetInt(CurrencyKey(Currency::Premium), 0); }
@@ -47,7 +56,7 @@ void SaveManager::SaveTotalCurrency(Currency _currency, int _totalCurrency) {
 }
 
 void SaveManager::SaveCurrency(Currency _currency, int _currencyStep) {
-    SaveTotalCurrency(_currency, _currencyStep + LoadCurrency(_currency));
+    SaveTotalCurrency(_currency, saved::AddToSaved(CurrencyKey(_currency), LoadCurrency(_currency), _currencyStep));
 }
 
 int SaveManager::LoadCurrency(Currency _currency) {

@@ -23,6 +23,9 @@ public:
     // A missing level is first stored as 0.
     static int LoadCurrentLevel();
     static void SaveCurrentLevel(int _level);
+    // LoadCurrentLevel() + 1, what callers save to go on; a level at the
+    // top of the int range stays there (with a warning) instead of wrapping.
+    static int NextLevel();
     // The value read (0 when missing) is written back.
     static int LoadPDPhase();
     static void SavePDPhase(int _phase);
@@ -33,7 +36,8 @@ public:
     static void SaveTotalRegularCurrency(int _totalCurrency);
     static void SaveTotalPremiumCurrency(int _totalCurrency);
     static void SaveTotalLevelCurrency(int _totalCurrency);
-    // Add to the stored amount (may be negative).
+    // Add to the stored amount (may be negative). A sum past the int range
+    // stays at its edge, with a warning, instead of wrapping.
     static void SaveRegularCurrency(int _currency);
     static void SavePremiumCurrency(int _currency);
     static void SaveLevelCurrency(int _currency);

@@ -107,7 +107,8 @@ std::string ScoreWindow::ResultWords() const {
     const Animator* banner = isRight ? anmtrNiceJob.get() : anmtrFail.get();
     if (const Text* t = banner ? banner->gameObject().GetComponentInChildren<Text>(true) : nullptr)
         if (!t->text.empty()) words += " " + t->text;
-    const int earned = StoredMoney() - moneyAtStart_;
+    // Wide: the two amounts may lie at opposite ends of the int range.
+    const long long earned = static_cast<long long>(StoredMoney()) - moneyAtStart_;
     if (earned > 0) words += " You earned " + std::to_string(earned) + ".";
     else if (earned < 0) words += " You paid " + std::to_string(-earned) + ".";
     return words;
@@ -191,7 +192,7 @@ void ScoreWindow::CompleteLevelWithIntermission(std::string _intermissionText) {
 }
 
 Routine ScoreWindow::IECompleteLevel(float _delay) {
-    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    SaveManager::SaveCurrentLevel(SaveManager::NextLevel());
     co_await WaitSeconds{_delay};
     if (FadeWindow* fade = Fade(gameObject())) {
         fade->midAction = nullptr;
@@ -220,7 +221,7 @@ Routine ScoreWindow::IECompleteLevelAndGoToPD(float _delay) {
 }
 
 Routine ScoreWindow::IECompleteLevelAndShowText(std::string _intermissionText) {
-    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    SaveManager::SaveCurrentLevel(SaveManager::NextLevel());
     co_await WaitSeconds{0.3f};
     if (FadeWindow* fade = Fade(gameObject())) {
         fade->midAction = LoadLevelAction();
@@ -235,7 +236,7 @@ Routine ScoreWindow::IECompleteLevelAndShowText(std::string _intermissionText) {
 // As IECompleteLevel, with the ending card held on a black cover before the
 // next pass through the story loads.
 Routine ScoreWindow::IECompleteStory() {
-    SaveManager::SaveCurrentLevel(SaveManager::LoadCurrentLevel() + 1);
+    SaveManager::SaveCurrentLevel(SaveManager::NextLevel());
     co_await WaitSeconds{0};
     FadeWindow* fade = Fade(gameObject());
     if (!fade) {

@@ -1,5 +1,6 @@
 #include "ui/CurrencyCounter.h"
 
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/log/Trace.h"
+#include "platform/store/SavedValue.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
 #include "story/SaveManager.h"
@@ -32,32 +34,43 @@ constexpr float kPopupRise = 30;  // reference pixels over the popup's time, up 
 
 void CurrencyCounter::Start() { ChangeTotalCurrency(SaveManager::LoadCurrency(myCurrrency)); }
 
+// The amount counts to what the store will hold: a sum past the int range
+// stops at its edge there (SaveCurrency says so) and here alike.
 void CurrencyCounter::ChangeCurrency(int _currency) {
     int from = SaveManager::LoadCurrency(myCurrrency);
-    StartCount(IETextSteps(txtCurrency, from, from + _currency));
+    const int to = saved::SaturatingAdd(from, _currency);
+    StartCount(IETextSteps(txtCurrency, from, to));
     SaveManager::SaveCurrency(myCurrrency, _currency);
-    ShowPayment(_currency);
+    ShowPayment(Change(from, to));
 }
 
 void CurrencyCounter::ChangeTotalCurrency(int _totalCurrency) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, _totalCurrency));
     SaveManager::SaveTotalCurrency(myCurrrency, _totalCurrency);
-    ShowPayment(_totalCurrency - from);
+    ShowPayment(Change(from, _totalCurrency));
 }
 
 void CurrencyCounter::ChangeCurrency(int _currency, float _delay) {
     int from = SaveManager::LoadCurrency(myCurrrency);
-    StartCount(IETextSteps(txtCurrency, from, from + _currency, _delay));
+    const int to = saved::SaturatingAdd(from, _currency);
+    StartCount(IETextSteps(txtCurrency, from, to, _delay));
     SaveManager::SaveCurrency(myCurrrency, _currency);
-    ShowPayment(_currency);
+    ShowPayment(Change(from, to));
 }
 
 void CurrencyCounter::ChangeTotalCurrency(int _totalCurrency, float _delay) {
     int from = SaveManager::LoadCurrency(myCurrrency);
     StartCount(IETextSteps(txtCurrency, from, _totalCurrency, _delay));
     SaveManager::SaveTotalCurrency(myCurrrency, _totalCurrency);
-    ShowPayment(_totalCurrency - from);
+    ShowPayment(Change(from, _totalCurrency));
+}
+
+// to - from for the popup; amounts at opposite ends of the range show the
+// largest figure an int holds.
+int CurrencyCounter::Change(int from, int to) {
+    const long long d = static_cast<long long>(to) - from;
+    return d > INT_MAX ? INT_MAX : d < INT_MIN ? INT_MIN : static_cast<int>(d);
 }
 
 void CurrencyCounter::StartCount(Routine count) {

@@ -49,6 +49,7 @@ private:
     void StartCount(Routine count);
     // What the player sees of a change of `_delta`: the counter and the popup.
     void ShowPayment(int _delta);
+    static int Change(int from, int to);
     Routine IEPeek();
     Routine IEPopup();
     Text* Popup();

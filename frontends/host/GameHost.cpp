@@ -152,12 +152,17 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     InstantiateAll(*host->content_->scene(), host->engine_->scene());
     // Modules registered themselves when created; the package starts them now.
     PublisherAnalytics::Get().Start();
+    // Each frame's progress is saved in one commit as the frame ends; what
+    // start-up wrote counts as a frame of its own.
+    host->engine_->SetFrameEndHook([store = host->store_.get()] { store->Flush(); });
+    host->store_->Flush();
     return host;
 }
 
 GameHost::~GameHost() {
     if (recorder_ && engine_) recorder_->End(engine_->clock().frame);
     engine_.reset();  // components may still write progress while they go
+    if (store_) store_->Flush();
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
 }

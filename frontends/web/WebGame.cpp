@@ -97,6 +97,8 @@ InputQueue& WebGame::input() { return engine_->Get<InputSystem>()->queue(); }
 
 void WebGame::Frame(float seconds) {
     engine_->Step(seconds);
+    // localStorage takes each write at once; a store that gathers them saves them here.
+    store_->Flush();
     if (const RenderSystem* render = engine_->Get<RenderSystem>()) drawing_.Encode(render->drawList());
 }
 

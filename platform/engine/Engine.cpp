@@ -95,6 +95,7 @@ void Engine::Step(float realSeconds) {
 
     for (auto& [t, s] : systems_) s->EndFrame();
     clock_.phase = FramePhase::Idle;
+    if (frameEnd_) frameEnd_();
     g_engine = outer ? outer : this;
 }
 

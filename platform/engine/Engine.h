@@ -45,6 +45,10 @@ public:
 
     void SetTimeScale(float scale) { clock_.timeScale = scale < 0 ? 0 : scale; }
 
+    // Called once at the very end of every frame, after phase 12: where the
+    // host commits the frame's saved progress.
+    void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
+
     // One frame of the fixed frame time.
     void Step() { Step(config_.frameTime); }
     // One frame of `realSeconds` (front ends), capped at maxFrameTime so a
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<std::pair<const SystemType*, std::unique_ptr<EngineSystem>>> systems_;
     Engine* previous_ = nullptr;
+    std::function<void()> frameEnd_;
 };
 
 // Time as game code reads it: the running engine's clock.

@@ -5,11 +5,14 @@
 //
 // Semantics follow a typical engine's player-prefs:
 //  * a key holds exactly one value of one kind: int, float or string;
-//  * reading a key that is missing, or that holds another kind, returns the
-//    default given by the caller;
+//  * reading a key that is missing returns the default given by the caller;
+//  * reading a key that holds another kind gives the same number when the
+//    value plainly is one (the float 8.0 or the text "8" read as an int
+//    give 8), else the default; either way a warning says so, once a key;
 //  * setting a key replaces its value and, if different, its kind;
-//  * a value that was set is saved by the backend itself: there is no flush
-//    or save call, and the game never deletes keys.
+//  * the game never deletes keys and never asks for a save: a backend that
+//    gathers writes (SqliteStore) is told when a frame ends (Flush) by the
+//    host that runs the frames, and saves what is left when it closes.
 //
 // Game code reaches the store only through this interface (usually through
 // PreferenceStore::Current()), so where the values live (a SQLite file on
@@ -17,7 +20,9 @@
 // business.
 //
 // Not thread-safe: use a store from one thread (the game's main thread).
+#include <functional>  // std::less<>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,39 +39,26 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    int GetInt(std::string_view key, int defaultValue = 0) {
-        std::optional<PrefValue> v = Read(key);
-        if (v)
-            if (const int* p = std::get_if<int>(&*v)) return *p;
-        return defaultValue;
-    }
-
-    float GetFloat(std::string_view key, float defaultValue = 0) {
-        std::optional<PrefValue> v = Read(key);
-        if (v)
-            if (const float* p = std::get_if<float>(&*v)) return *p;
-        return defaultValue;
-    }
-
-    std::string GetString(std::string_view key, std::string_view defaultValue = "") {
-        std::optional<PrefValue> v = Read(key);
-        if (v)
-            if (std::string* p = std::get_if<std::string>(&*v)) return std::move(*p);
-        return std::string(defaultValue);
-    }
+    int GetInt(std::string_view key, int defaultValue = 0);
+    float GetFloat(std::string_view key, float defaultValue = 0);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "");
 
     // True when the key holds a value of any kind.
     bool HasKey(std::string_view key) { return Read(key).has_value(); }
 
-    void SetInt(std::string_view key, int value) { Write(key, PrefValue(std::in_place_index<0>, value)); }
-    void SetFloat(std::string_view key, float value) { Write(key, PrefValue(std::in_place_index<1>, value)); }
+    void SetInt(std::string_view key, int value) { Set(key, PrefValue(std::in_place_index<0>, value)); }
+    void SetFloat(std::string_view key, float value) { Set(key, PrefValue(std::in_place_index<1>, value)); }
     void SetString(std::string_view key, std::string_view value) {
-        Write(key, PrefValue(std::in_place_index<2>, value));
+        Set(key, PrefValue(std::in_place_index<2>, value));
     }
 
     // Any kind, for tools and stores that wrap another.
     std::optional<PrefValue> Get(std::string_view key) { return Read(key); }
-    void Set(std::string_view key, PrefValue value) { Write(key, std::move(value)); }
+    void Set(std::string_view key, PrefValue value);
+
+    // The end of a frame: a backend that gathers the frame's writes saves
+    // them now, together. Reads see every write at once either way.
+    virtual void Flush() {}
 
     // The store game code uses. Until SetCurrent() gives one, this is a
     // process-wide in-memory store (values are then lost at exit, but game
@@ -83,6 +75,12 @@ protected:
     // game has no way to act on them.
     virtual std::optional<PrefValue> Read(std::string_view key) = 0;
     virtual void Write(std::string_view key, PrefValue value) = 0;
+
+private:
+    // A value of another kind, read as `wanted`; warns once a key.
+    void WarnOtherKind(std::string_view key, const PrefValue& stored, const char* wanted, const std::string& outcome);
+
+    std::set<std::string, std::less<>> warned_;  // keys whose kind was warned about since their last Set
 };
 
 }  // namespace mw

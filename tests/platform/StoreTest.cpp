@@ -165,23 +165,6 @@ const std::vector<KindCase>& KindCases() {
              EXPECT_EQ(s.GetString("EmbeddedNul"), std::string("a\0b", 3));
              EXPECT_EQ(s.GetString("Long"), std::string(100000, 'x'));
          }},
-        {"OtherKindReadGivesDefault",
-         [](PreferenceStore& s) {
-             s.SetInt("AnInt", 3);
-             s.SetFloat("AFloat", 3.0f);
-             s.SetString("AString", "3");
-         },
-         [](PreferenceStore& s) {
-             EXPECT_EQ(s.GetFloat("AnInt", -1.0f), -1.0f);
-             EXPECT_EQ(s.GetString("AnInt", "d"), "d");
-             EXPECT_EQ(s.GetInt("AFloat", -1), -1);
-             EXPECT_EQ(s.GetString("AFloat", "d"), "d");
-             EXPECT_EQ(s.GetInt("AString", -1), -1);
-             EXPECT_EQ(s.GetFloat("AString", -1.0f), -1.0f);
-             EXPECT_EQ(s.GetInt("AnInt"), 3);
-             EXPECT_EQ(s.GetFloat("AFloat"), 3.0f);
-             EXPECT_EQ(s.GetString("AString"), "3");
-         }},
         {"SetOfAnotherKindReplacesValueAndKind",
          [](PreferenceStore& s) {
              s.SetInt("A", 7);
@@ -192,12 +175,9 @@ const std::vector<KindCase>& KindCases() {
              s.SetInt("C", 9);
          },
          [](PreferenceStore& s) {
-             EXPECT_EQ(s.GetInt("A", -1), -1);
-             EXPECT_EQ(s.GetString("A"), "seven");
-             EXPECT_EQ(s.GetString("B", "d"), "d");
-             EXPECT_EQ(s.GetFloat("B"), 8.5f);
-             EXPECT_EQ(s.GetFloat("C", -1.0f), -1.0f);
-             EXPECT_EQ(s.GetInt("C"), 9);
+             EXPECT_EQ(s.Get("A"), PrefValue(std::string("seven")));
+             EXPECT_EQ(s.Get("B"), PrefValue(8.5f));
+             EXPECT_EQ(s.Get("C"), PrefValue(9));
          }},
         {"OverwriteSameKind",
          [](PreferenceStore& s) {
@@ -384,8 +364,9 @@ TEST(SqliteStoreTest, SqlInKeyLeavesTableIntact) {
 }
 
 // ---------------------------------------------------------------------------
-// A simulated crash: the child sets values and dies without destroying the
-// store; the parent reopens the file and finds them.
+// A simulated crash: the child sets values, ends a frame, sets more and dies
+// without destroying the store; the parent reopens the file and finds the
+// frame that ended, and nothing of the one cut off.
 
 void RunChild(const std::string& path, bool kill) {
     std::fflush(nullptr);
@@ -403,6 +384,10 @@ void RunChild(const std::string& path, bool kill) {
         store->SetInt("PDPhase", 1);
         store->SetString("PDPhase", "replaced");  // kind replaced before the crash
         store->SetInt("CurrentLevel", 8);          // last write wins
+        store->Flush();                            // the end of a frame
+        // The next frame's writes, cut off before it ends: lost whole.
+        store->SetInt("CurrentLevel", 9);
+        store->SetInt("NeverSaved", 1);
         if (kill) raise(SIGKILL);
         _exit(0);
     }
@@ -425,8 +410,8 @@ void ExpectChildValues(const std::string& path) {
     EXPECT_EQ(store->GetFloat("PlayerExperience"), 77.25f);
     EXPECT_EQ(store->GetString("LastScene"), "precinct");
     for (int i = 0; i < 300; ++i) EXPECT_EQ(store->GetInt("ITEM_" + std::to_string(i), -1), i * 2);
-    EXPECT_EQ(store->GetInt("PDPhase", -1), -1);
-    EXPECT_EQ(store->GetString("PDPhase"), "replaced");
+    EXPECT_EQ(store->Get("PDPhase"), PrefValue(std::string("replaced")));
+    EXPECT_FALSE(store->HasKey("NeverSaved"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

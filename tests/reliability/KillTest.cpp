@@ -4,7 +4,8 @@
 // SIGKILL at a random moment; the next child goes on from what the last one
 // saved, again and again. After every kill the store opens cleanly and holds
 // a state the game really had: everything the finished frames saved, and of
-// the frame in progress none, some or all of its writes.
+// the frame in progress all of its writes or none of them (a frame commits
+// as one transaction).
 //
 // Also the store's failures: a full disk and a read-only folder give a clear
 // error line, and the game plays on from memory without losing the file.
@@ -311,21 +312,21 @@ TEST(KillTest, ProgressSurvivesSigkillAtRandomMoments) {
             after = Read(**store);
             ASSERT_TRUE(log.lines().empty()) << where << ": " << log.lines()[0].text;
         }
-        bool lostSome = false;
+        // Either the frame in progress is all there (it committed before the
+        // kill) or none of it is.
+        Snapshot whole = before;
+        for (int i = 0; i < pending; ++i) whole.values[sh->pending[i].key] = sh->pending[i].value;
+        bool asBefore = true, asWhole = true;
+        std::string differs;
         for (int k = 0; k < kKeyCount; ++k) {
-            const int v = after.values[k];
-            bool allowed = v == before.values[k];
-            std::string options = Show(before.values[k]);
-            int last = v;
-            for (int i = 0; i < pending; ++i)
-                if (sh->pending[i].key == k) {
-                    allowed = allowed || v == sh->pending[i].value;
-                    options += " or " + Show(sh->pending[i].value);
-                    last = sh->pending[i].value;
-                }
-            lostSome = lostSome || v != last;
-            ASSERT_TRUE(allowed) << where << ": " << kKeys[k] << " is " << Show(v) << ", expected " << options;
+            asBefore = asBefore && after.values[k] == before.values[k];
+            asWhole = asWhole && after.values[k] == whole.values[k];
+            if (after.values[k] != before.values[k] || after.values[k] != whole.values[k])
+                differs += std::string(" ") + kKeys[k] + " is " + Show(after.values[k]) + " (before the frame " +
+                           Show(before.values[k]) + ", after it " + Show(whole.values[k]) + ");";
         }
+        ASSERT_TRUE(asBefore || asWhole) << where << ": part of a frame was saved:" << differs;
+        const bool lostSome = !asWhole;
         const int level = after.values[0], money = after.values[1];
         if (sh->frames.load() >= 1) {
             ASSERT_NE(level, kMissing) << where << ": the first frame saves the level";
@@ -351,7 +352,7 @@ TEST(KillTest, ProgressSurvivesSigkillAtRandomMoments) {
     // The play went somewhere: money was paid and levels were passed.
     EXPECT_GT(maxMoney, 0);
     EXPECT_GT(maxLevel, 0);
-    std::printf("[ kills    ] %d kills (%d in a frame with writes, %d with some of them not yet on disk), "
+    std::printf("[ kills    ] %d kills (%d in a frame with writes, %d with that frame not yet on disk), "
                 "%d stretches played to their end; reached level %d with %d money; start-up %ld us; "
                 "%d other error lines\n",
                 kills, midFrame, withWrites, finished, maxLevel, maxMoney, startupMicros, gameErrors);

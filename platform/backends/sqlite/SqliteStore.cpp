@@ -167,18 +167,9 @@ struct SqliteStore::Opened {
 SqliteStore::SqliteStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqliteStore::~SqliteStore() {
-    if (!unsaved_.empty() && upsert_) {
-        for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-            auto c = cache_.find(*it);
-            if (c == cache_.end() || !WriteRow(*it, c->second))
-                it = unsaved_.erase(it);
-            else
-                ++it;
-        }
-        if (!unsaved_.empty())
-            Log::Error(path_ + ": " + std::to_string(unsaved_.size()) +
-                       " preference(s) could not be saved and are lost, first '" + *unsaved_.begin() + "'");
-    }
+    if (upsert_ && Commit())
+        Log::Error(path_ + ": " + std::to_string(pending_.size()) +
+                   " preference(s) could not be saved and are lost, first '" + pendingOrder_.front() + "'");
     sqlite3_finalize(upsert_);
     // Checkpoints the WAL into the main file and removes it.
     sqlite3_close_v2(db_);
@@ -200,7 +191,13 @@ SqliteStore::Opened SqliteStore::OpenImpl(const std::string& path) {
         fs::create_directories(parent, ec);
         if (ec) return fail("could not create the folder " + parent.string() + ": " + ec.message(), false);
     }
-    if (fs::is_directory(path, ec)) return fail("it is a folder, not a file", false);
+    // SQLite would read a device or a pipe and make side files beside it
+    // ("/dev/zero-journal"): only a file of its own, or none yet, will do.
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) return fail("it is a folder, not a file", false);
+    if (!ec && st.type() != fs::file_type::not_found && !fs::is_regular_file(st))
+        return fail("not a regular file (a device, a pipe or a socket); saved progress needs a file of its own",
+                    false);
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -248,15 +245,12 @@ SqliteStore::Opened SqliteStore::OpenImpl(const std::string& path) {
 
     std::string mode;
     if (auto f = Query(db, "PRAGMA journal_mode=WAL", &mode)) return fail(f->message, f->badFile);
-    // WAL with synchronous=NORMAL never corrupts on power loss. Should WAL be
-    // unavailable, the rollback journal needs FULL for the same promise.
-    const char* sync = "PRAGMA synchronous=NORMAL";
-    if (mode != "wal") {
+    if (mode != "wal")
         out.warnings.push_back(path + ": could not use WAL journal mode (got '" + mode +
-                               "'); using synchronous=FULL");
-        sync = "PRAGMA synchronous=FULL";
-    }
-    if (auto f = Query(db, sync)) return fail(f->message, f->badFile);
+                               "'); using the rollback journal");
+    // FULL: a frame's writes are on the disk when its commit returns, also
+    // across a power loss (one sync a frame that writes, see Flush).
+    if (auto f = Query(db, "PRAGMA synchronous=FULL")) return fail(f->message, f->badFile);
 
     // Takes the write lock now (kept: exclusive mode) and creates the schema
     // of a fresh file in one transaction.
@@ -278,6 +272,15 @@ SqliteStore::Opened SqliteStore::OpenImpl(const std::string& path) {
     bool badFile = false;
     if (Status s = out.store->Prepare(&badFile)) return fail(s->message, badFile);
     if (Status s = out.store->LoadAll(&badFile)) return fail(s->message, badFile);
+
+    // The first commit into an empty WAL also syncs its header: paid here,
+    // not in the game's first frame that saves (which then costs one sync
+    // like every other). A disk that refuses it refuses the game's writes
+    // too, and those say so.
+    if (mode == "wal" && !fresh && !Query(db, "BEGIN IMMEDIATE")) {
+        const std::string same = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        if ((Query(db, same.c_str()) || Query(db, "COMMIT")) && !sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
+    }
 
     // The file is good: closing may checkpoint again.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -311,16 +314,22 @@ Status SqliteStore::LoadAll(bool* badFile) {
         std::string key(keyText ? keyText : "", keyText ? size_t(sqlite3_column_bytes(stmt, 0)) : 0);
         long long kind = sqlite3_column_int64(stmt, 1);
         int type = sqlite3_column_type(stmt, 2);
+        // The value as it is stored. A row whose kind column disagrees (not
+        // written by this game) keeps its value; reading it as another kind
+        // converts it when it is plainly the same number.
         std::optional<PrefValue> value;
-        if (kind == kKindInt && type == SQLITE_INTEGER) {
+        if (type == SQLITE_INTEGER && kind == kKindFloat) {
+            value.emplace(std::in_place_index<1>, float(sqlite3_column_double(stmt, 2)));
+        } else if (type == SQLITE_INTEGER) {
+            // Past the int range: refused (never wrapped), said below.
             long long v = sqlite3_column_int64(stmt, 2);
             if (v >= INT_MIN && v <= INT_MAX) value.emplace(std::in_place_index<0>, int(v));
-        } else if (kind == kKindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        } else if (type == SQLITE_FLOAT) {
             value.emplace(std::in_place_index<1>, float(sqlite3_column_double(stmt, 2)));
-        } else if (kind == kKindFloat && type == SQLITE_NULL) {
+        } else if (type == SQLITE_NULL && kind == kKindFloat) {
             // SQLite keeps a NaN as NULL.
             value.emplace(std::in_place_index<1>, std::numeric_limits<float>::quiet_NaN());
-        } else if (kind == kKindString && (type == SQLITE_TEXT || type == SQLITE_BLOB)) {
+        } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
             const char* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
             value.emplace(std::in_place_index<2>, text ? text : "", text ? size_t(sqlite3_column_bytes(stmt, 2)) : 0);
         }
@@ -374,32 +383,49 @@ std::optional<PrefValue> SqliteStore::Read(std::string_view key) {
 
 void SqliteStore::Write(std::string_view key, PrefValue value) {
     auto it = cache_.find(key);
-    bool unsaved = unsaved_.find(key) != unsaved_.end();
-    if (it != cache_.end() && !unsaved && SameValue(it->second, value)) return;  // already on disk
-
-    Status written = WriteRow(key, value);
-    // Reads see the new value either way: the game stays consistent with
-    // itself even when the disk refuses a write.
+    if (it != cache_.end() && SameValue(it->second, value)) return;  // saved already, or about to be
+    // Reads see the new value at once; the file gets it when the frame ends.
     if (it == cache_.end())
         it = cache_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
+    if (pending_.insert(it->first).second) pendingOrder_.push_back(it->first);
+    changed_ = true;
+}
 
-    if (written) {
-        if (!unsaved) {
-            Log::Error(path_ + ": could not save preference '" + it->first + "': " + written->message +
+void SqliteStore::Flush() {
+    // Only a frame that changed something commits: a disk that refused the
+    // last commit is tried again with the next change, not every frame.
+    if (!changed_) return;
+    changed_ = false;
+    Commit();
+}
+
+Status SqliteStore::Commit() {
+    if (pending_.empty()) return Ok();
+    std::string why;
+    if (auto f = Query(db_, "BEGIN IMMEDIATE")) why = f->message;
+    for (size_t i = 0; why.empty() && i < pendingOrder_.size(); ++i) {
+        const auto c = cache_.find(pendingOrder_[i]);
+        if (c == cache_.end()) continue;
+        if (Status s = WriteRow(c->first, c->second)) why = s->message;
+    }
+    if (why.empty())
+        if (auto f = Query(db_, "COMMIT")) why = f->message;
+    if (why.empty()) {
+        pending_.clear();
+        pendingOrder_.clear();
+        reported_.clear();
+        return Ok();
+    }
+    // All of the frame or none of it: the file keeps the last frame saved.
+    if (!sqlite3_get_autocommit(db_)) Query(db_, "ROLLBACK");
+    why = OneLine(why);
+    for (const std::string& key : pendingOrder_)
+        if (reported_.insert(key).second)
+            Log::Error(path_ + ": could not save preference '" + key + "': " + why +
                        "; keeping it in memory and retrying with the next change");
-            unsaved_.emplace(it->first);
-        }
-        return;
-    }
-    if (unsaved) unsaved_.erase(unsaved_.find(key));
-    // The disk takes writes again: save what it refused before.
-    for (auto u = unsaved_.begin(); u != unsaved_.end();) {
-        auto c = cache_.find(*u);
-        if (c != cache_.end() && WriteRow(*u, c->second)) break;
-        u = unsaved_.erase(u);
-    }
+    return Fail(why, {}, path_);
 }
 
 // SQLite URIs percent-encode everything but plain path characters.
@@ -420,7 +446,10 @@ static std::string FileUri(const std::string& path, const char* query) {
 
 Result<SqliteStore::Values> SqliteStore::ReadValues(const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Fail("no such saved-progress file", "", path);
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() != fs::file_type::not_found && !ec && !fs::is_regular_file(st))
+        return Fail("not a regular file", "", path);
+    if (!fs::is_regular_file(st)) return Fail("no such saved-progress file", "", path);
     std::string last = "cannot be opened";
     // A plain read-only open first; only when that cannot even start (no
     // -shm can be made beside a WAL file) read the main file as it stands.

@@ -2,28 +2,31 @@
 // The desktop preference store: one SQLite file (by default
 // DefaultStorePath()), one row per key.
 //
-// Durability. Every Set is its own autocommitted transaction, written before
-// Set returns; there is no flush. The file is in WAL journal mode with
-// synchronous=NORMAL:
-//  * app crash, kill (SIGKILL), abort, _exit: nothing is lost. A committed Set
-//    is in the operating system's hands when Set returns, and the next open
-//    replays it from the -wal file.
-//  * power loss or OS crash: the store comes back as it was at some earlier
-//    commit, never corrupted. What may be lost is the commits made since the
-//    WAL was last synced to the disk (the WAL is synced at each checkpoint,
-//    i.e. about every 1000 changed pages, and when the store is closed), so
-//    at most the most recent Sets.
-//  * a failed write (disk full, I/O error) is logged as an error naming the
-//    key; the value stays in memory for the rest of the session (reads see
-//    it) and is written again with the next Set that succeeds.
+// Durability. A Set changes the store's memory at once (reads see it) and
+// the file at the end of the frame: Flush, called once a frame by the host
+// that runs the frames, writes every value the frame changed in one
+// transaction. The file is in WAL journal mode with synchronous=FULL, so
+// a frame that writes costs one sync of the WAL when it commits, and one
+// that writes nothing costs nothing:
+//  * app crash, kill (SIGKILL), abort, power loss, OS crash: the store comes
+//    back as it was after the last frame that committed, never corrupted
+//    and never half a frame; the frame in progress is lost whole.
+//  * closing the store (the window closed, the host gone) commits what is
+//    still waiting.
+//  * a failed commit (disk full, I/O error) is rolled back whole and logged
+//    as an error naming each key it held, once a key; the values stay in
+//    memory for the rest of the session (reads see them) and are written
+//    again with the next frame that changes something.
 //
 // One process, one store: the file is held with an exclusive lock while the
 // store lives, so this process is the only writer and reads are served from
-// a write-through cache loaded at open. A second Open of the same file (from
+// a cache loaded at open. A second Open of the same file (from
 // this or another process) fails with a "locked" error after waiting 0.5 s;
 // OpenOrRecover then leaves the file alone and falls back to memory.
 //
-// Bad files. Open fails on a file that is not a database, fails
+// Bad files. Open refuses a path that is neither a regular file nor
+// missing (a device, a pipe), before SQLite makes side files beside it.
+// It fails on a file that is not a database, fails
 // PRAGMA quick_check, or has another schema. OpenOrRecover then logs one
 // error line, moves the file (and its -wal/-shm companions) aside to
 // "<path>.corrupt-N" (the first N not taken; nothing is deleted or
@@ -37,6 +40,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Error.h"
 #include "platform/store/PreferenceStore.h"
@@ -70,6 +74,9 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // Commits the frame's writes (see Durability).
+    void Flush() override;
+
 protected:
     std::optional<PrefValue> Read(std::string_view key) override;
     void Write(std::string_view key, PrefValue value) override;
@@ -85,12 +92,18 @@ private:
     Status Prepare(bool* badFile);
     Status LoadAll(bool* badFile);
     Status WriteRow(std::string_view key, const PrefValue& value);
+    // Every pending value in one transaction; logs each key it could not save.
+    Status Commit();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;  // kept for the store's life
     Values cache_;
-    std::set<std::string, std::less<>> unsaved_;  // keys whose last write failed
+    // Keys changed since the last commit, in the order first changed.
+    std::set<std::string, std::less<>> pending_;
+    std::vector<std::string> pendingOrder_;
+    std::set<std::string, std::less<>> reported_;  // pending keys whose failure was logged
+    bool changed_ = false;  // a Set since the last Flush
 };
 
 // Where the desktop game keeps its progress:

@@ -1,45 +1,14 @@
 #include "platform/backends/web/LocalStorageStore.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/backends/web/BrowserStorage.h"
 #include "platform/log/Log.h"
+#include "platform/store/SavedValue.h"
 
 namespace mw {
 
-std::string LocalStorageStore::Encode(const PrefValue& value) {
-    if (const int* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(*f));  // 9 digits give the float back exactly
-        return text;
-    }
-    return "s:" + std::get<std::string>(value);
-}
+std::string LocalStorageStore::Encode(const PrefValue& value) { return saved::Encode(value); }
 
-std::optional<PrefValue> LocalStorageStore::Decode(std::string_view text) {
-    if (text.size() < 2 || text[1] != ':') return std::nullopt;
-    const std::string body(text.substr(2));
-    char* end = nullptr;
-    errno = 0;
-    switch (text[0]) {
-        case 'i': {
-            long v = std::strtol(body.c_str(), &end, 10);
-            if (body.empty() || *end || errno || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-            return PrefValue(std::in_place_index<0>, static_cast<int>(v));
-        }
-        case 'f': {
-            float v = std::strtof(body.c_str(), &end);
-            if (body.empty() || *end) return std::nullopt;
-            return PrefValue(std::in_place_index<1>, v);
-        }
-        case 's': return PrefValue(std::in_place_index<2>, body);
-        default: return std::nullopt;
-    }
-}
+std::optional<PrefValue> LocalStorageStore::Decode(std::string_view text) { return saved::Decode(text); }
 
 std::optional<PrefValue> LocalStorageStore::Read(std::string_view key) {
     if (auto v = memory_.Get(key)) return v;

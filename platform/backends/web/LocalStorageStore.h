@@ -15,9 +15,11 @@ class LocalStorageStore final : public PreferenceStore {
 public:
     static constexpr const char* kPrefix = "meanwhile:";
 
-    // Exposed so the host and tests share one format.
+    // The text form of platform/store/SavedValue.h, exposed so the host and
+    // tests share one format.
     static std::string Encode(const PrefValue& value);
-    // nullopt for text that is not a value of ours.
+    // nullopt for text that is not a value of ours (a number must be
+    // written exactly as Encode writes it: "i: 7" and "i:+3" are not).
     static std::optional<PrefValue> Decode(std::string_view text);
 
     bool inMemory() const { return inMemory_; }
