@@ -1,5 +1,6 @@
 // The input script parser (platform/input/InputScript): any bytes give a
-// script or an error naming a line, never a crash or a runaway loop.
+// script or an error naming a line, never a crash or a runaway loop. The
+// corpus holds a big script, so long inputs are fuzzed too.
 #include <string>
 #include <string_view>
 

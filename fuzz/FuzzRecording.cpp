@@ -1,12 +1,15 @@
 // The recorded-session reader (frontends/host/Recording): any bytes give a
 // recording a replay can play, or an error naming the file and line, never a
-// crash. What it reads writes back to the same recording.
+// crash, and one that plays for at most the run limit. What it reads writes
+// back to the same recording. The corpus holds big recordings (many values,
+// long sessions), so the size and time limits are reached too.
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "frontends/host/Recording.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/engine/Limits.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
@@ -19,7 +22,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // A replay steps up to endFrame frames and fills the queue from each frame: both bounded.
-    MW_FUZZ_CHECK(r->endFrame <= 100000000);
+    MW_FUZZ_CHECK(r->endFrame <= static_cast<uint64_t>(mw::limits::kRunFrames));
+    for (const auto& [key, value] : r->startValues) {
+        MW_FUZZ_CHECK(key.size() <= mw::limits::kStoredStringBytes);
+        if (const std::string* s = std::get_if<std::string>(&value)) MW_FUZZ_CHECK(s->size() <= mw::limits::kStoredStringBytes);
+    }
+    {
+        double seconds = 0, frameTime = r->frameTime;
+        uint64_t counted = 0;
+        for (const mw::RecordedFrame& f : r->frames) {
+            seconds += static_cast<double>(f.frame - 1 - counted) * frameTime;
+            counted = f.frame - 1;
+            if (f.frameTime) frameTime = *f.frameTime;
+        }
+        seconds += static_cast<double>(r->endFrame - counted) * frameTime;
+        MW_FUZZ_CHECK(seconds <= mw::limits::kRunSeconds * (1 + 1e-6));
+    }
     MW_FUZZ_CHECK(std::isfinite(r->frameTime) && r->frameTime >= 0 && r->frameTime <= 86400);
     uint64_t last = 0;
     std::string again = mw::RecordingHeader(*r) + "\n";

@@ -37,9 +37,10 @@ for t in "${TARGETS[@]}"; do
   dict=()
   case $t in
     content|content_level) seeds+=(fuzz/regressions/content fuzz/corpus/content content); dict=(-dict=fuzz/json.dict) ;;
-    input_script) dict=(-dict=fuzz/input_script.dict) ;;
-    run_script) dict=(-dict=fuzz/run_script.dict) ;;
-    recording) dict=(-dict=fuzz/recording.dict) ;;
+    # Inputs up to 1 MB: the readers' size and time limits lie beyond libFuzzer's usual lengths.
+    input_script) dict=(-dict=fuzz/input_script.dict -max_len=1048576) ;;
+    run_script) dict=(-dict=fuzz/run_script.dict -max_len=1048576) ;;
+    recording) dict=(-dict=fuzz/recording.dict -max_len=1048576) ;;
     store) seeds+=("$BUILD/fuzz-seeds/store") ;;
   esac
   existing=()

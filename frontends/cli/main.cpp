@@ -4,6 +4,7 @@
 //   meanwhile lint, schema, explore, report (frontends/tools/ToolCommands.h)
 //   meanwhile play, meanwhile snapshot (desktop builds: frontends/desktop/Commands.h), meanwhile look (LookCommand.h)
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "frontends/host/EventsOutput.h"
 #include "frontends/host/GameHost.h"
 #include "frontends/host/HeadlessRun.h"
+#include "frontends/host/OutputFile.h"
 #include "frontends/host/Replay.h"
 #include "frontends/host/RunScript.h"
 #include "frontends/host/SetOption.h"
 #include "frontends/tools/ToolCommands.h"
+#include "frontends/host/SessionRecorder.h"
+#include "platform/content/BoundedRead.h"
 #include "platform/content/FileSource.h"
-#include "platform/services/EventFile.h"
+#include "platform/engine/Limits.h"
 #ifdef MW_HAVE_DESKTOP
 #include "frontends/desktop/Commands.h"
 #include "frontends/desktop/LookCommand.h"
@@ -32,6 +37,7 @@ constexpr const char* kUsage =
     "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n"
     "       meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]\n"
     "       meanwhile lint [--content DIR]\n"
+    "       meanwhile compile SCRIPT.story\n"
     "       meanwhile schema [--out DIR]\n"
     "       meanwhile explore [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--store FILE]\n"
     "       meanwhile report EVENTS_FILE [--json]\n"
@@ -72,6 +78,32 @@ protected:
     void WriteLine(const std::string&) override {}
 };
 
+int Fails(const mw::Error& e) {
+    std::fprintf(stderr, "meanwhile: %s\n", e.ToString().c_str());
+    return 1;
+}
+
+// The events file named by --events, opened before the game starts; null without one.
+mw::Result<std::unique_ptr<mw::EventsOutput>> OpenEvents(const std::string& path) {
+    if (path.empty()) return std::unique_ptr<mw::EventsOutput>();
+    return mw::EventsOutput::Open(path);
+}
+
+// The end of a run: the recording and then (once the game, which may still
+// send events as it goes, has gone) the events file move into place; 1 when
+// either failed.
+int Finish(std::unique_ptr<mw::GameHost>& host, mw::EventsOutput* events, int status) {
+    if (mw::SessionRecorder* recorder = host->recorder())
+        if (mw::Status s = recorder->End(host->engine().clock().frame)) {
+            Fails(*s);
+            if (status == 0) status = 1;
+        }
+    host.reset();
+    if (events)
+        if (mw::Status s = events->Close()) status = Fails(*s);
+    return status;
+}
+
 int Replay(mw::GameOptions game, const std::string& replayPath, const std::string& eventsPath, bool force) {
     mw::DiskFiles disk;
     auto recording = mw::ReadRecording(disk, replayPath);
@@ -95,16 +127,14 @@ int Replay(mw::GameOptions game, const std::string& replayPath, const std::strin
                      replayPath.c_str(), recording->cutOff ? ", and its last line is cut off and left out" : "",
                      static_cast<unsigned long long>(recording->endFrame));
     NoEvents none;
-    std::unique_ptr<mw::EventFile> file;
-    if (!eventsPath.empty()) file = std::make_unique<mw::EventFile>(eventsPath);
+    auto file = OpenEvents(eventsPath);
+    if (!file) return Fails(file.error());
     game.traceStore = true;
-    mw::RunTracer tracer(stdout, file ? static_cast<mw::EventLog&>(*file) : none);
+    mw::RunTracer tracer(stdout, *file ? static_cast<mw::EventLog&>(**file) : none);
     auto host = mw::StartReplay(*recording, game);
-    if (!host) {
-        std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());
-        return 1;
-    }
-    return mw::RunReplay(**host, *recording);
+    if (!host) return Fails(host.error());
+    const int status = mw::RunReplay(**host, *recording);
+    return Finish(*host, file->get(), status);
 }
 
 int Run(int argc, char** argv) {
@@ -155,51 +185,48 @@ int Run(int argc, char** argv) {
             return Usage("unknown option '" + a + "'");
         }
     }
-    if (!replayPath.empty()) {
-        if (!notWithReplay.empty())
-            return Usage(notWithReplay[0] + " does not go with --replay: the recording gives the seed, the input "
-                         "and the saved values");
-        if (replayPath == game.recordPath) return Usage("--record must name another file than --replay");
-        return Replay(game, replayPath, eventsPath, force);
-    }
-    if (force) return Usage("--force goes with --replay");
+    if (!replayPath.empty() && !notWithReplay.empty())
+        return Usage(notWithReplay[0] + " does not go with --replay: the recording gives the seed, the input "
+                     "and the saved values");
+    if (replayPath.empty() && force) return Usage("--force goes with --replay");
+    // Before anything is read or written: no output may overwrite what the run reads.
+    mw::RunFiles files;
+    mw::AddStoreInputs(files, "--store", game.storePath);
+    files.inputs.push_back({"--script", scriptPath});
+    files.inputs.push_back({"--replay", replayPath});
+    if (const char* config = std::getenv("MEANWHILE_SERVICES_CONFIG")) files.inputs.push_back({"MEANWHILE_SERVICES_CONFIG", config});
+    files.contentFolders.push_back(game.contentDir);
+    files.outputs.push_back({"--record", game.recordPath});
+    files.outputs.push_back({"--events", eventsPath});
+    if (mw::Status clash = CheckOutputs(files)) return Usage(clash->ToString());
+    if (!replayPath.empty()) return Replay(game, replayPath, eventsPath, force);
     if (!scriptPath.empty()) {
-        mw::DiskFiles disk;
-        auto text = disk.Read(scriptPath);
-        if (!text) {
-            std::fprintf(stderr, "meanwhile: %s\n", text.error().ToString().c_str());
-            return 1;
-        }
+        auto text = mw::ReadFileBounded(scriptPath, mw::limits::kScriptBytes, "a run script");
+        if (!text) return Fails(text.error());
         auto steps = mw::ParseRunScript(*text, scriptPath);
-        if (!steps) {
-            std::fprintf(stderr, "meanwhile: %s\n", steps.error().ToString().c_str());
-            return 1;
-        }
+        if (!steps) return Fails(steps.error());
         run.steps = std::move(*steps);
     }
     // A tool run leaves the player's own save and events alone: it plays in
     // memory and writes events only where --store and --events say.
     if (game.storePath.empty()) game.memoryStore = true;
     NoEvents none;
-    std::unique_ptr<mw::EventFile> events;
-    if (!eventsPath.empty()) events = std::make_unique<mw::EventFile>(eventsPath);
+    auto events = OpenEvents(eventsPath);
+    if (!events) return Fails(events.error());
     game.traceStore = true;
-    mw::RunTracer tracer(stdout, events ? static_cast<mw::EventLog&>(*events) : none);
+    mw::RunTracer tracer(stdout, *events ? static_cast<mw::EventLog&>(**events) : none);
     auto host = mw::GameHost::Start(game);
-    if (!host) {
-        std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());
-        return 1;
-    }
-    return mw::RunHeadless(**host, run);
+    if (!host) return Fails(host.error());
+    const int status = mw::RunHeadless(**host, run);
+    return Finish(*host, events->get(), status);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Dispatch(int argc, char** argv) {
     if (argc < 2) return Usage("no command given");
     std::string command = argv[1];
     if (command == "run") return Run(argc, argv);
     if (command == "lint") return mw::tools::LintCommand(argc, argv);
+    if (command == "compile") return mw::tools::CompileCommand(argc, argv);
     if (command == "schema") return mw::tools::SchemaCommand(argc, argv);
     if (command == "explore") return mw::tools::ExploreCommand(argc, argv);
     if (command == "report") return mw::tools::ReportCommand(argc, argv);
@@ -213,4 +240,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) then fails the write with EFBIG, which is
+    // reported, instead of killing the game mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    int status = Dispatch(argc, argv);
+    // The trace is the run's output: one cut short is a failure.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "meanwhile: cannot write the output on stdout%s%s; it is cut short\n", errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -13,9 +13,12 @@
 
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
+#include "frontends/host/OutputFile.h"
+#include "frontends/host/SessionRecorder.h"
 #include "frontends/host/SetOption.h"
 #include "frontends/tools/explore/SavedValues.h"  // snapshot --store: the saved values, read only
-#include "platform/content/FileSource.h"
+#include "platform/content/BoundedRead.h"
+#include "platform/engine/Limits.h"
 
 namespace mw::desktop {
 
@@ -91,6 +94,13 @@ int PlayCommand(int argc, char** argv) {
     if (o.count("--content")) game.contentDir = o["--content"];
     if (o.count("--store")) game.storePath = o["--store"];
     if (o.count("--record")) game.recordPath = o["--record"];
+    {
+        RunFiles files;
+        AddStoreInputs(files, "--store", game.storePath);
+        files.contentFolders.push_back(game.contentDir);
+        files.outputs.push_back({"--record", game.recordPath});
+        if (Status clash = CheckOutputs(files)) return Usage(kPlayUsage, clash->ToString());
+    }
     // The display first: a session that cannot show anything should not start the game.
     if (Status s = StartVideo()) {
         std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());
@@ -105,6 +115,11 @@ int PlayCommand(int argc, char** argv) {
             WindowOptions window;
             window.painter.contentDir = game.contentDir;
             result = PlayInWindow(**host, window);
+            if (SessionRecorder* recorder = (*host)->recorder())
+                if (Status s = recorder->End((*host)->engine().clock().frame)) {
+                    std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());
+                    if (result == 0) result = 1;
+                }
         }
     }
     StopVideo();
@@ -125,6 +140,14 @@ int SnapshotCommand(int argc, char** argv) {
     if (!o.count("--out")) return Usage(kSnapshotUsage, "--out is needed: the PNG file to write");
     const std::string out = o["--out"];
     if (!EndsWithPng(out)) return Usage(kSnapshotUsage, "--out names a .png file, not '" + out + "'");
+    {
+        RunFiles files;
+        if (o.count("--store")) AddStoreInputs(files, "--store", o["--store"]);
+        if (o.count("--script")) files.inputs.push_back({"--script", o["--script"]});
+        files.contentFolders.push_back(o.count("--content") ? o["--content"] : request.game.contentDir);
+        files.outputs.push_back({"--out", out});
+        if (Status clash = CheckOutputs(files)) return Usage(kSnapshotUsage, clash->ToString());
+    }
     if (o.count("--scale") && !ParseNumber(o["--scale"], 0.05, 4, request.scale))
         return Usage(kSnapshotUsage, "--scale takes a number from 0.05 to 4, not '" + o["--scale"] + "'");
 
@@ -156,8 +179,7 @@ int SnapshotCommand(int argc, char** argv) {
         }
     }
     if (o.count("--script")) {
-        DiskFiles disk;
-        auto text = disk.Read(o["--script"]);
+        auto text = ReadFileBounded(o["--script"], limits::kScriptBytes, "a run script");
         if (!text) {
             std::fprintf(stderr, "meanwhile: %s\n", text.error().ToString().c_str());
             return 1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontends/desktop/LookPixels.h"
+#include "frontends/host/OutputFile.h"
 #include "frontends/tools/explore/SavedValues.h"
 #include "frontends/tools/look/Looker.h"
 #include "platform/content/Content.h"
@@ -84,6 +85,14 @@ int LookCommand(int argc, char** argv) {
             (a == "--safe-top" ? options.screen.top : options.screen.bottom) = static_cast<float>(n);
         }
     }
+    {
+        // The report never lands on what the run reads.
+        RunFiles files;
+        AddStoreInputs(files, "--store", storePath);
+        files.contentFolders.push_back(contentDir);
+        files.outputs.push_back({"--json", jsonPath});
+        if (Status clash = CheckOutputs(files)) return Usage(clash->ToString());
+    }
     if (!storePath.empty()) {
         auto values = explore::ReadSavedValues(storePath);
         if (!values) return Usage(values.error().ToString());
@@ -122,11 +131,8 @@ int LookCommand(int argc, char** argv) {
     Log::SetQuiet(false);
     std::fputs(look::LookReportText(result).c_str(), stdout);
     if (!jsonPath.empty()) {
-        const std::string json = look::LookReportJson(result);
-        std::FILE* f = std::fopen(jsonPath.c_str(), "wb");
-        const bool ok = f && std::fwrite(json.data(), 1, json.size(), f) == json.size();
-        if ((f && std::fclose(f) != 0) || !ok) {
-            std::fprintf(stderr, "meanwhile look: %s: cannot write the report\n", jsonPath.c_str());
+        if (Status s = WriteOutputFile(jsonPath, look::LookReportJson(result), "the report")) {
+            std::fprintf(stderr, "meanwhile look: %s\n", s->ToString().c_str());
             return 1;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "frontends/host/HeadlessRun.h"
+#include "frontends/host/OutputFile.h"
 #include "platform/camera/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/MemoryEventLog.h"
@@ -94,16 +95,13 @@ Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
 }
 
 Status SavePng(SDL_Surface* surface, const std::string& path) {
-    const std::string part = path + ".part";
-    if (IMG_SavePNG(surface, part.c_str()) != 0) {
-        std::remove(part.c_str());
-        return Fail(std::string("cannot write the picture: ") + IMG_GetError(), "", path);
-    }
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        std::remove(part.c_str());
-        return Fail("cannot write the picture", "", path);
-    }
-    return Ok();
+    auto out = OutputFile::Open(path, "the picture");
+    if (!out) return out.error();
+    SDL_RWops* rw = SDL_RWFromFP((*out)->file(), SDL_FALSE);
+    if (!rw) return Fail(std::string("cannot write the picture: ") + SDL_GetError(), "", path);
+    const bool saved = IMG_SavePNG_RW(surface, rw, 1) == 0;
+    if (!saved) return Fail(std::string("cannot write the picture: ") + IMG_GetError(), "", path);
+    return (*out)->Commit();
 }
 
 }  // namespace mw::desktop

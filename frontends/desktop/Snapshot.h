@@ -35,8 +35,8 @@ struct SnapshotRequest {
 // on the 1080 × 1920 reference screen without insets.
 Result<Surface> TakeSnapshot(const SnapshotRequest& request);
 
-// Writes a PNG beside `path` and then moves it there, so a failed write never
-// leaves half a picture under the name.
+// Writes a PNG beside `path` and then moves it there (OutputFile.h), so a
+// failed write never leaves half a picture under the name.
 Status SavePng(SDL_Surface* surface, const std::string& path);
 
 }  // namespace mw::desktop

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 
+#include "platform/content/BoundedRead.h"
+#include "platform/engine/Limits.h"
 #include "platform/input/KeyNames.h"
 
 namespace mw {
 namespace {
 
-constexpr uint64_t kMaxFrame = 100000000;  // about 19 days at 60 frames a second
+constexpr uint64_t kMaxFrame = static_cast<uint64_t>(limits::kRunFrames);
+// Float frame times add up a little over the exact day: 1/60 as a float is 0.016666668.
+constexpr double kMaxSeconds = limits::kRunSeconds * (1 + 1e-6);
 constexpr float kMaxCoordinate = 1e6f;
 constexpr const char* kMagic = "meanwhile-recording";
 
@@ -186,12 +191,27 @@ public:
             return Bad(std::string("not a recording: the first line should read '") + kMagic + " " +
                        std::to_string(kRecordingVersion) + " seed=... frame-time=... ...'");
         }
-        if (!r_.ended) r_.endFrame = r_.frames.empty() ? 0 : r_.frames.back().frame;
+        if (!r_.ended) {
+            r_.endFrame = r_.frames.empty() ? 0 : r_.frames.back().frame;
+            if (Status st = Advance(r_.endFrame)) return *st;
+        }
         return std::move(r_);
     }
 
 private:
     std::string Where() const { return "line " + std::to_string(line_); }
+
+    // Play time up to the end of `frame`: a replay steps every frame, so a
+    // recording may not name more than a day of them.
+    Status Advance(uint64_t frame) {
+        if (frame <= counted_) return Ok();
+        elapsed_ += static_cast<double>(frame - counted_) * frameTime_;
+        counted_ = frame;
+        if (elapsed_ > kMaxSeconds)
+            return Bad("the recording plays for longer than the limit of " +
+                       std::to_string(static_cast<long long>(limits::kRunSeconds)) + " seconds");
+        return Ok();
+    }
     Error Bad(const std::string& why) const { return Fail(why, Where(), file_); }
 
     Status Header(const std::vector<Token>& w) {
@@ -228,6 +248,7 @@ private:
         }
         if (fields["store"] != "fresh" && fields["store"] != "saved") return Bad("store= is fresh or saved");
         r_.freshStore = fields["store"] == "fresh";
+        frameTime_ = r_.frameTime;
         return Ok();
     }
 
@@ -247,9 +268,12 @@ private:
         if (first == "value") return Value(w);
         if (first == "end") {
             uint64_t f = 0;
-            if (w.size() != 2 || !Unsigned(w[1].text, kMaxFrame, f)) return Bad("expected: end FRAMES");
+            if (w.size() != 2 || !Unsigned(w[1].text, UINT64_MAX, f)) return Bad("expected: end FRAMES");
+            if (f > kMaxFrame)
+                return Bad("the end frame " + w[1].text + " is beyond the limit of " + std::to_string(kMaxFrame) + " frames");
             if (!r_.frames.empty() && f < r_.frames.back().frame)
                 return Bad("the end frame " + w[1].text + " comes before frame " + std::to_string(r_.frames.back().frame));
+            if (Status st = Advance(f)) return st;
             r_.endFrame = f;
             r_.ended = true;
             return Ok();
@@ -260,6 +284,7 @@ private:
                        "), 'value' nor 'end'");
         if (!r_.frames.empty() && frame < r_.frames.back().frame)
             return Bad("frame " + first + " comes after frame " + std::to_string(r_.frames.back().frame));
+        if (Status st = Advance(frame - 1)) return st;
         if (r_.frames.empty() || r_.frames.back().frame != frame) {
             r_.frames.emplace_back();
             r_.frames.back().frame = frame;
@@ -276,6 +301,7 @@ private:
             float s = 0;
             if (!FloatValue(w[2].text, true, 0, 86400, s)) return Bad("'" + w[2].text + "' is not a frame time (0 to 86400 seconds)");
             f.frameTime = s;
+            frameTime_ = s;
             return Ok();
         }
         if (what == "screen") {
@@ -360,8 +386,9 @@ private:
     Status Value(const std::vector<Token>& w) {
         if (w.size() != 4 || !w[1].quoted) return Bad("expected: value \"KEY\" int|float|string VALUE");
         const std::string& key = w[1].text;
-        for (const auto& [k, v] : r_.startValues)
-            if (k == key) return Bad("the value of \"" + key + "\" is given twice");
+        if (key.size() > limits::kStoredStringBytes || (w[3].quoted && w[3].text.size() > limits::kStoredStringBytes))
+            return Bad("a saved value longer than the limit of " + std::to_string(limits::kStoredStringBytes) + " bytes");
+        if (!keys_.insert(key).second) return Bad("the value of \"" + key + "\" is given twice");
         const std::string& kind = w[2].text;
         PrefValue value;
         if (kind == "int") {
@@ -385,6 +412,10 @@ private:
     std::string file_;
     int line_ = 0;
     Recording r_;
+    std::set<std::string, std::less<>> keys_;  // of the value lines
+    double frameTime_ = 0;  // from the frame counted last on
+    uint64_t counted_ = 0;  // frames whose time is in elapsed_
+    double elapsed_ = 0;
 };
 
 }  // namespace
@@ -394,12 +425,25 @@ Result<Recording> ParseRecording(std::string_view text, const std::string& file)
 Result<Recording> ReadRecording(const FileSource& files, const std::string& path) {
     auto text = files.Read(path);
     if (!text) return text.error();
+    if (text->size() > limits::kRecordingBytes)
+        return Fail("larger than the limit of " + std::to_string(limits::kRecordingBytes) + " bytes for a recording", "", path);
     return ParseRecording(*text, path);
 }
 
-Result<uint64_t> ContentHash(const FileSource& files, const std::string& dir) {
+Result<Recording> ReadRecording(const DiskFiles&, const std::string& path) {
+    auto text = ReadFileBounded(path, limits::kRecordingBytes, "a recording");
+    if (!text) return text.error();
+    return ParseRecording(*text, path);
+}
+
+namespace {
+
+template <class ReadFile>
+Result<uint64_t> HashFiles(const FileSource& files, const std::string& dir, ReadFile read) {
     auto list = files.List(dir, "");
     if (!list) return list.error();
+    if (list->size() > limits::kContentFiles)
+        return Fail("more files than the limit of " + std::to_string(limits::kContentFiles) + " in a content folder", "", dir);
     uint64_t h = 14695981039346656037ull;
     auto mix = [&](const void* data, size_t n) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -408,12 +452,19 @@ Result<uint64_t> ContentHash(const FileSource& files, const std::string& dir) {
             h *= 1099511628211ull;
         }
     };
+    size_t total = 0;
     for (const std::string& path : *list) {
         std::string_view rel = path;
         if (rel.compare(0, dir.size(), dir) == 0) rel.remove_prefix(dir.size());
         while (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
-        auto bytes = files.Read(path);
+        Result<std::string> bytes = read(path);
         if (!bytes) return bytes.error();
+        if (bytes->size() > limits::kContentFileBytes)
+            return Fail("larger than the limit of " + std::to_string(limits::kContentFileBytes) + " bytes for a content file", "", path);
+        total += bytes->size();
+        if (total > limits::kContentTotalBytes)
+            return Fail("the files hold more than the limit of " + std::to_string(limits::kContentTotalBytes) +
+                            " bytes for a content folder", "", dir);
         // The path and the size first, so no two sets of files run together the same way.
         mix(rel.data(), rel.size());
         mix("", 1);
@@ -423,6 +474,18 @@ Result<uint64_t> ContentHash(const FileSource& files, const std::string& dir) {
         mix(bytes->data(), bytes->size());
     }
     return h;
+}
+
+}  // namespace
+
+Result<uint64_t> ContentHash(const FileSource& files, const std::string& dir) {
+    return HashFiles(files, dir, [&](const std::string& path) { return files.Read(path); });
+}
+
+Result<uint64_t> ContentHash(const DiskFiles& files, const std::string& dir) {
+    return HashFiles(files, dir, [](const std::string& path) {
+        return ReadFileBounded(path, limits::kContentFileBytes, "a content file");
+    });
 }
 
 std::string HashText(uint64_t hash) {

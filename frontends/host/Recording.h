@@ -14,6 +14,8 @@
 //   FRAME a11y-activate ID                  the host pressed accessible element ID
 //   FRAME a11y-focus-next|a11y-focus-previous  the host moved the focus
 //   end FRAMES                              the session ran this many frames
+// A recording plays at most limits::kRunSeconds and names at most
+// limits::kRunFrames frames; one naming more is refused at the line.
 // The input lines of a frame are the engine's whole input queue as that frame
 // began (events a frame left for the next one come again when new ones join
 // them); a frame without input lines starts with the queue the last frame
@@ -66,11 +68,16 @@ struct Recording {
 
 // Rejects a bad file with `file: line N: reason`.
 Result<Recording> ParseRecording(std::string_view text, const std::string& file);
+// A file over limits::kRecordingBytes is refused; from disk it is never read
+// whole first (nor /dev/zero for ever).
 Result<Recording> ReadRecording(const FileSource& files, const std::string& path);
+Result<Recording> ReadRecording(const DiskFiles& files, const std::string& path);
 
 // FNV-1a over every file under `dir`: its path inside `dir`, then its bytes,
 // in sorted order. It tells content apart; it is no protection.
+// Within the content folder's limits (limits::kContentFiles, ...).
 Result<uint64_t> ContentHash(const FileSource& files, const std::string& dir);
+Result<uint64_t> ContentHash(const DiskFiles& files, const std::string& dir);
 std::string HashText(uint64_t hash);
 
 // The lines of the file, as the recorder writes them (no newline).

@@ -3,13 +3,34 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/engine/Limits.h"
+#include "platform/input/KeyNames.h"
+
 namespace mw {
 namespace {
 
-// Game time is bounded so a typo cannot make a run last for days.
-constexpr float kMaxSeconds = 24 * 3600;
+// Game time is bounded so a typo cannot make a run last for days: each
+// step, and the whole script.
+constexpr float kMaxSeconds = static_cast<float>(limits::kRunSeconds);
 constexpr float kMaxCoordinate = 100000;
-constexpr float kMaxFrames = 24 * 3600 * 60;  // a day of frames at 60 a second
+constexpr double kFrameSeconds = 1.0 / 60;  // the headless runner's frame
+constexpr float kMaxFrames = static_cast<float>(limits::kRunSeconds / kFrameSeconds);
+
+// How long a step plays at least, in seconds: what the runner steps for it.
+double StepSeconds(const RunStep& s) {
+    switch (s.kind) {
+        case RunStep::Kind::Wait: return s.seconds;
+        case RunStep::Kind::Frames: return s.frames * kFrameSeconds;
+        case RunStep::Kind::Hold: return (s.frames + 1) * kFrameSeconds;
+        case RunStep::Kind::Tap:
+        case RunStep::Kind::TapObject:
+        case RunStep::Kind::Key: return 2 * kFrameSeconds;
+        case RunStep::Kind::Drag:
+        case RunStep::Kind::DragObject: return s.seconds + 2 * kFrameSeconds;
+        case RunStep::Kind::Press: return kFrameSeconds;
+    }
+    return 0;
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -36,6 +57,7 @@ bool Number(std::string_view word, float limit, float& out) {
 
 Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::string& file) {
     std::vector<RunStep> steps;
+    double total = 0;
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -105,7 +127,12 @@ Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::st
             }
         } else if (cmd == "key") {
             s.kind = RunStep::Kind::Key;
-            if (!(st = args(1, "key K"))) s.name = std::string(w[1]);
+            if (!(st = args(1, "key K"))) {
+                s.name = std::string(w[1]);
+                if (KeyIndex(s.name) < 0)
+                    st = fail("'" + s.name + "' is not a key name (a to z, 0 to 9, space, escape, return, backspace, tab, "
+                              "delete, up, down, left, right, f1 to f12, shift)");
+            }
         } else if (cmd == "press") {
             s.kind = RunStep::Kind::Press;
             // Labels hold spaces: the rest of the line, as written between its first and last word.
@@ -120,6 +147,11 @@ Result<std::vector<RunStep>> ParseRunScript(std::string_view text, const std::st
             st = fail("unknown step '" + std::string(cmd) + "' (wait, frames, tap, hold, tap-object, drag, drag-object, key, press)");
         }
         if (st) return *st;
+        total += StepSeconds(s);
+        // A little slack: frames of 1/60 s add up to a hair over whole seconds.
+        if (total > limits::kRunSeconds + 1)
+            return fail("the script plays for longer than the limit of " +
+                        std::to_string(static_cast<long long>(limits::kRunSeconds)) + " seconds");
         steps.push_back(std::move(s));
     }
     return steps;

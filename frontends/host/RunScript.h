@@ -10,7 +10,9 @@
 //   drag-object NAME X Y SECONDS    from the named object's centre to X Y
 //   key K                           a key pressed and released
 //   press LABEL                     the first offered accessible element so labelled (the rest of the line)
-// '#' starts a comment. A bad line is an error naming the file and line.
+// '#' starts a comment. A bad line is an error naming the file and line, as
+// is an unknown key or a script that would play for longer than
+// limits::kRunSeconds (counting 60 frames a second).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -43,22 +43,22 @@ private:
 
 Result<std::unique_ptr<SessionRecorder>> SessionRecorder::Open(const std::string& path, const Recording& header) {
     auto r = std::unique_ptr<SessionRecorder>(new SessionRecorder());
-    r->file_ = std::fopen(path.c_str(), "wb");
-    if (!r->file_) return Fail(std::string("cannot write the recording: ") + std::strerror(errno), "", path);
+    auto out = OutputFile::Open(path, "the recording");
+    if (!out) return out.error();
+    r->out_ = std::move(*out);
+    r->file_ = r->out_->file();
     r->path_ = path;
     r->frameTime_ = header.frameTime;
     r->screenWidth_ = header.screenWidth;
     r->screenHeight_ = header.screenHeight;
     r->Line(RecordingHeader(header));
     r->Flush();
-    if (r->failed_) return Fail("cannot write the recording", "", path);
+    if (r->failed_) return Fail(std::string("cannot write the recording: ") + std::strerror(r->error_), "", path);
     return r;
 }
 
-SessionRecorder::~SessionRecorder() {
-    Flush();
-    if (file_) std::fclose(file_);
-}
+// Without End (the game did not start) the file stays as it was.
+SessionRecorder::~SessionRecorder() = default;
 
 std::unique_ptr<PreferenceStore> SessionRecorder::Watch(PreferenceStore& inner) {
     return std::make_unique<WatchStore>(*this, inner);
@@ -68,6 +68,7 @@ void SessionRecorder::Line(const std::string& line) {
     if (failed_ || !file_) return;
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) {
         failed_ = true;
+        error_ = errno;
         Log::Error("recording " + path_ + ": cannot write (" + std::strerror(errno) + "); the recording stops here");
         return;
     }
@@ -79,6 +80,7 @@ void SessionRecorder::Flush() {
     pending_ = false;
     if (std::fflush(file_) != 0) {
         failed_ = true;
+        error_ = errno;
         Log::Error("recording " + path_ + ": cannot write (" + std::strerror(errno) + "); the recording stops here");
     }
 }
@@ -115,11 +117,23 @@ void SessionRecorder::BeforeFrame(InputQueue& queue, uint64_t frame, float secon
 
 void SessionRecorder::AfterFrame(InputQueue& queue) { left_ = Contents(queue); }
 
-void SessionRecorder::End(uint64_t frames) {
+Status SessionRecorder::End(uint64_t frames) {
+    if (ended_) return endStatus_;
+    ended_ = true;
     Line("end " + std::to_string(frames));
     Flush();
-    if (file_) std::fclose(file_);
     file_ = nullptr;
+    if (!out_) return endStatus_;
+    if (failed_) {
+        out_->KeepPartial();
+        const std::string kept = out_->temporaryPath().empty() ? "" : "; what was recorded is in " + out_->temporaryPath();
+        endStatus_ = Fail(std::string("cannot write the recording: ") + std::strerror(error_) + kept, "", path_);
+    } else {
+        endStatus_ = out_->Commit();
+    }
+    out_.reset();
+    if (endStatus_) Log::Error(endStatus_->ToString());
+    return endStatus_;
 }
 
 }  // namespace mw

@@ -3,8 +3,10 @@
 // at once, each saved value the first time the game touches its key (the
 // value it had as the session began), and per frame the frame time, the
 // input queue as the engine is about to read it and the host's accessibility
-// requests made since the last frame. Every frame that wrote a
-// line is flushed, so a killed game leaves all but the frame in progress.
+// requests made since the last frame. The lines go to FILE.partial, moved
+// to FILE at the end (OutputFile.h); every frame that wrote a line is
+// flushed, so a killed game leaves all but the frame in progress in
+// FILE.partial, and FILE as it was.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "frontends/host/OutputFile.h"
 #include "frontends/host/Recording.h"
 
 namespace mw {
 
 class SessionRecorder {
 public:
-    // Overwrites `path`; fails when it cannot be written.
+    // Replaces `path` at End; fails, touching nothing, when it cannot be written.
     static Result<std::unique_ptr<SessionRecorder>> Open(const std::string& path, const Recording& header);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
@@ -32,8 +35,10 @@ public:
     // what the engine will advance by.
     void BeforeFrame(InputQueue& queue, uint64_t frame, float seconds);
     void AfterFrame(InputQueue& queue);
-    // The end line; nothing more is written.
-    void End(uint64_t frames);
+    // The end line; nothing more is written, and the file moves into place.
+    // A write that failed on the way fails here, and what was recorded stays
+    // in FILE.partial. Only the first call counts.
+    Status End(uint64_t frames);
 
     const std::string& path() const { return path_; }
 
@@ -44,9 +49,13 @@ private:
     void Flush();
     void StartValue(std::string_view key, const PrefValue* value);
 
+    std::unique_ptr<OutputFile> out_;
     std::FILE* file_ = nullptr;
     std::string path_;
     bool failed_ = false;
+    int error_ = 0;  // errno of the failed write
+    bool ended_ = false;
+    Status endStatus_;
     bool pending_ = false;  // lines written since the last flush
     float frameTime_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;

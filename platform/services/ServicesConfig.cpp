@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/content/BoundedRead.h"
 #include "platform/content/JsonReader.h"
+#include "platform/engine/Limits.h"
 #include "platform/log/Log.h"
 #include "platform/services/EventLog.h"
 
@@ -137,8 +139,26 @@ ServicesConfig ServicesConfig::Parse(std::string_view text, const std::string& f
     return config;
 }
 
+namespace {
+
+Result<std::string> TooLarge(Result<std::string> text, const std::string& path) {
+    if (text && text->size() > limits::kSettingsBytes)
+        return Fail("larger than the limit of " + std::to_string(limits::kSettingsBytes) + " bytes for the services settings",
+                    "", path);
+    return text;
+}
+
+}  // namespace
+
 ServicesConfig ServicesConfig::Load(const FileSource& files, const std::string& path) {
-    Result<std::string> text = files.Read(path);
+    return FromText(TooLarge(files.Read(path), path), path);
+}
+
+ServicesConfig ServicesConfig::Load(const DiskFiles&, const std::string& path) {
+    return FromText(ReadFileBounded(path, limits::kSettingsBytes, "the services settings"), path);
+}
+
+ServicesConfig ServicesConfig::FromText(const Result<std::string>& text, const std::string& path) {
     if (!text) {
         Error e = text.error();
         if (e.file.empty()) e.file = path;
@@ -146,7 +166,7 @@ ServicesConfig ServicesConfig::Load(const FileSource& files, const std::string& 
         return {};
     }
     std::vector<Error> problems, warnings;
-    ServicesConfig config = Parse(*text, path, problems, warnings);
+    ServicesConfig config = Parse(text.value(), path, problems, warnings);
     for (const Error& e : problems) Log::Error("services config: " + e.ToString());
     for (const Error& w : warnings) Log::Warning("services config: " + w.ToString());
     return config;

@@ -35,8 +35,11 @@ struct ServicesConfig {
     // Problems are errors (a value left empty); warnings are unknown members.
     static ServicesConfig Parse(std::string_view text, const std::string& file, std::vector<Error>& problems,
                                 std::vector<Error>& warnings);
-    // Reads and parses `path`, writing every problem to the log.
+    // Reads and parses `path`, writing every problem to the log. A file over
+    // limits::kSettingsBytes is refused like a broken one; from disk it is
+    // never read whole first (nor is /dev/zero read for ever).
     static ServicesConfig Load(const FileSource& files, const std::string& path);
+    static ServicesConfig Load(const DiskFiles& files, const std::string& path);
 
     // MEANWHILE_SERVICES_CONFIG when set and not empty, else
     // config/services.json in the working folder.
@@ -48,6 +51,9 @@ struct ServicesConfig {
     static void SetCurrent(ServicesConfig config);
     // Forgets the current one, so the next Current() loads again.
     static void ResetCurrent();
+
+private:
+    static ServicesConfig FromText(const Result<std::string>& text, const std::string& path);
 };
 
 // "****" and at most the last two characters (none for short values), so a

@@ -117,7 +117,7 @@ TEST(RecordingTest, BadFilesNameTheLine) {
         {h + "5 a11y-activate 0\n", "s.mwrec: line 2: '0' is not an element id"},
         {h + "5 a11y-activate \"3\"\n", "s.mwrec: line 2: '3' is not an element id"},
         {h + "5 a11y-focus-next 2\n", "s.mwrec: line 2: expected: FRAME a11y-focus-next"},
-        {h + "0 clear\n", "s.mwrec: line 2: '0' is neither a frame number (1 to 100000000), 'value' nor 'end'"},
+        {h + "0 clear\n", "s.mwrec: line 2: '0' is neither a frame number (1 to 20736000), 'value' nor 'end'"},
         {h + "9 clear\n8 clear\n", "s.mwrec: line 3: frame 8 comes after frame 9"},
         {h + "5 frame-time -1\n", "s.mwrec: line 2: '-1' is not a frame time (0 to 86400 seconds)"},
         {h + "value CurrentLevel int 1\n", "s.mwrec: line 2: expected: value \"KEY\" int|float|string VALUE"},

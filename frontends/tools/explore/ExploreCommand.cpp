@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/host/OutputFile.h"
 #include "frontends/tools/ToolCommands.h"
 #include "frontends/tools/explore/ExploreReport.h"
 #include "frontends/tools/explore/Explorer.h"
@@ -76,6 +77,14 @@ int ExploreCommand(int argc, char** argv) {
             return Usage("--budget takes a number of seconds (above 0, up to 86400), not '" + std::string(v) + "'");
         }
     }
+    {
+        // The report never lands on what the run reads.
+        RunFiles files;
+        AddStoreInputs(files, "--store", storePath);
+        files.contentFolders.push_back(contentDir);
+        files.outputs.push_back({"--json", jsonPath});
+        if (Status clash = CheckOutputs(files)) return Usage(clash->ToString());
+    }
     if (!storePath.empty()) {
         auto values = explore::ReadSavedValues(storePath);
         if (!values) return Usage(values.error().ToString());
@@ -94,15 +103,8 @@ int ExploreCommand(int argc, char** argv) {
     Log::SetQuiet(false);
     std::fputs(explore::ReportText(result).c_str(), stdout);
     if (!jsonPath.empty()) {
-        std::FILE* f = std::fopen(jsonPath.c_str(), "wb");
-        const std::string json = explore::ReportJson(result);
-        if (!f || std::fwrite(json.data(), 1, json.size(), f) != json.size()) {
-            if (f) std::fclose(f);
-            std::fprintf(stderr, "meanwhile explore: %s: cannot write the report\n", jsonPath.c_str());
-            return 1;
-        }
-        if (std::fclose(f) != 0) {
-            std::fprintf(stderr, "meanwhile explore: %s: cannot write the report\n", jsonPath.c_str());
+        if (Status s = WriteOutputFile(jsonPath, explore::ReportJson(result), "the report")) {
+            std::fprintf(stderr, "meanwhile explore: %s\n", s->ToString().c_str());
             return 1;
         }
     }

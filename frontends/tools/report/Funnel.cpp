@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/content/BoundedRead.h"
 #include "platform/content/JsonReader.h"
+#include "platform/engine/Limits.h"
 
 namespace mw::tools {
 namespace {
@@ -134,9 +136,26 @@ std::string Pad(const std::string& s, size_t width, bool right) {
 
 Funnel BuildFunnel(std::string_view text, const std::string& file) { return Builder(file).Run(text); }
 
+namespace {
+
+Error TooLarge(const std::string& path) {
+    return Fail("larger than the limit of " + std::to_string(limits::kEventsFileBytes) + " bytes for an events file", "",
+                path);
+}
+
+}  // namespace
+
 Result<Funnel> ReadFunnel(const FileSource& files, const std::string& path) {
     if (!files.Exists(path)) return Fail("no such file", "", path);
     auto text = files.Read(path);
+    if (!text) return text.error();
+    if (text->size() > limits::kEventsFileBytes) return TooLarge(path);
+    return BuildFunnel(*text, path);
+}
+
+Result<Funnel> ReadFunnel(const DiskFiles& files, const std::string& path) {
+    if (!files.Exists(path)) return Fail("no such file", "", path);
+    auto text = ReadFileBounded(path, limits::kEventsFileBytes, "an events file");
     if (!text) return text.error();
     return BuildFunnel(*text, path);
 }

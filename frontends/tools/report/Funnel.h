@@ -39,8 +39,11 @@ struct Funnel {
 };
 
 Funnel BuildFunnel(std::string_view text, const std::string& file);
-// Fails when the file cannot be read.
+// Fails when the file cannot be read or holds more than
+// limits::kEventsFileBytes (from disk it is never read whole first, nor is
+// /dev/zero read for ever).
 Result<Funnel> ReadFunnel(const FileSource& files, const std::string& path);
+Result<Funnel> ReadFunnel(const DiskFiles& files, const std::string& path);
 
 // Decisions in play order: by level, then decision number.
 std::vector<const DecisionCounts*> DecisionsInOrder(const Funnel& f);
