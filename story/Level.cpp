@@ -31,6 +31,8 @@
 #include "ui/UIManager.h"
 
 namespace mw {
+
+static constexpr char kSavedPrefix[] = "saved:";
 namespace {
 
 const Color kSnyderColor{1, 0.121f, 0.29f, 1};
@@ -134,6 +136,11 @@ void Level::StartLevel() {
     currentDialogue_ = 0;
     if (anmtr) anmtr->speed = 1;
     if (!currentScriptableLevel) currentScriptableLevel = rootScriptableLevel;
+    // A timeline may branch on saved values; it names them "saved:KEY".
+    if (anmtr && anmtr->controller)
+        for (const AnimatorParameter& p : anmtr->controller->parameters)
+            if (p.name.rfind(kSavedPrefix, 0) == 0)
+                anmtr->SetInteger(p.name, PreferenceStore::Current().GetInt(p.name.substr(sizeof kSavedPrefix - 1), -1));
 }
 
 void Level::ResetData() {
@@ -303,7 +310,11 @@ void Level::NextAnimation(int _next) {
     const Option& option = beat->optionSelections.options[choice];
     if (option.moneyReward != 0 && UIManager::instance && UIManager::instance->normalCurrencyCounter)
         UIManager::instance->normalCurrencyCounter->ChangeCurrency(option.moneyReward);
-    if (option.willSaveData) PreferenceStore::Current().SetInt(option.saveDataName, option.savedData);
+    if (option.willSaveData) {
+        PreferenceStore::Current().SetInt(option.saveDataName, option.savedData);
+        const std::string saved = kSavedPrefix + option.saveDataName;
+        if (anmtr && anmtr->HasParameter(saved)) anmtr->SetInteger(saved, option.savedData);
+    }
 
     SetShown(BalloonOf(mainCharacter.get()), false);
     if (GameplayWindow* hud = UIManager::Hud()) hud->HideOptions();

@@ -61,6 +61,7 @@ struct ScriptState {
     std::string name;
     std::string beat;                   // the beat current while it plays
     std::optional<std::string> after;   // takes its line count from this state's end
+    std::vector<std::string> alsoIn;    // beats its lines stand in too
     std::vector<ScriptEvent> events;
     std::vector<ScriptCurve> curves;
     std::vector<ScriptTransition> transitions;
@@ -77,6 +78,7 @@ struct ScriptOption {
     int money = 0;
     std::optional<std::pair<std::string, int>> save;
     std::string to;  // a state
+    Where toAt;
     std::vector<ScriptCondition> when;  // written out; else from the choice
     Where at;
 };
@@ -98,6 +100,7 @@ struct LevelScript {
     std::deque<ScriptBeat> beats;    // root first (a deque: pointers stay valid as it grows)
     std::deque<ScriptState> states;  // the first plays first
     std::vector<Value> records;      // records the directions need (items in hand, poses)
+    std::vector<std::string> flags;  // saved values the timeline branches on
 
     ScriptBeat* FindBeat(const std::string& name) {
         for (ScriptBeat& b : beats)

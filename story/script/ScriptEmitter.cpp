@@ -21,8 +21,10 @@ public:
         Value doc = Value::Object("");
         Value records = Value::Array(l_.at.Text());
         for (const ScriptBeat& b : l_.beats) records.Push(Beat(b));
-        for (const ScriptState& s : l_.states) records.Push(Clip(s));
+        // The timeline before its clips: a node written on a state's line
+        // belongs to the first record holding it, and the timeline names the clips.
         records.Push(Controller());
+        for (const ScriptState& s : l_.states) records.Push(Clip(s));
         for (Value& r : l_.records) records.Push(std::move(r));
         doc.Set("records", std::move(records));
         std::vector<Value> out;
@@ -90,22 +92,10 @@ private:
             for (const auto& [i, line] : s.lines)
                 if (Status st = Place(beat, entry_[s.name] + i, line)) return st;
         }
-        // An outcome (a pickup, a drop, a tap) may make another beat current
-        // while a line still shows: that line stands in the new beat too.
-        for (const ScriptState& s : l_.states) {
-            for (const ScriptTransition& tr : s.transitions) {
-                bool outcome = false;
-                for (const ScriptCondition& c : tr.conditions) outcome = outcome || c.parameter == "Option" || c.parameter == "isRight";
-                const ScriptState& to = *l_.FindState(tr.to);
-                if (!outcome || tr.fromChoice || to.beat == s.beat) continue;
-                int before = entry_[to.name] - 1;
-                if (before < 0) continue;
-                const ScriptBeat& from = *l_.FindBeat(s.beat);
-                ScriptBeat& into = *l_.FindBeat(to.beat);
-                auto line = from.lines.find(before);
-                if (line != from.lines.end() && !into.lines.count(before)) into.lines.emplace(before, line->second);
-            }
-        }
+        for (const ScriptState& s : l_.states)
+            for (const std::string& also : s.alsoIn)
+                for (const auto& [i, line] : s.lines)
+                    if (Status st = Place(*l_.FindBeat(also), entry_[s.name] + i, line)) return st;
         return Ok();
     }
 
@@ -224,6 +214,8 @@ private:
         param("isRight", "bool", std::nullopt);
         param("Continue", "trigger", std::nullopt);
         param("Finish", "bool", std::nullopt);
+        // The level sets these from the saved values when it starts.
+        for (const std::string& flag : l_.flags) param(("saved:" + flag).c_str(), "int", -1);
         c.Set("parameters", std::move(params));
         Value states = Value::Array(p);
         for (const ScriptState& s : l_.states) {

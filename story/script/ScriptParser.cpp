@@ -90,6 +90,8 @@ private:
             if (word == "hint") return Declare(t, hints_, "hint");
             if (word == "interactable") return Declare(t, interactables_, "interactable");
             if (word == "minigame") return Declare(t, minigames_, "minigame");
+        } else if (word == "beat" || word == "hero" || word == "cast" || word == "interactable") {
+            return At(t[0], "'" + word + "' belongs before the first state, with the rest of the scene");
         }
         if (word == "state") return State(t);
         if (!state_)
@@ -232,7 +234,7 @@ private:
     }
 
     Status State(const Tokens& t) {
-        if (Status s = Need(t, 2, "state NAME [in BEAT] [after STATE]")) return s;
+        if (Status s = Need(t, 2, "state NAME [in BEAT] [also in BEAT] [after STATE]")) return s;
         if (out_.FindState(t[1].text)) return At(t[1], "state '" + t[1].text + "' is written twice");
         ScriptState s;
         s.name = t[1].text;
@@ -248,11 +250,22 @@ private:
                     nb.at = Here(t[i + 1]);
                     out_.beats.push_back(std::move(nb));
                 }
+            } else if (t[i].text == "also" && t[i + 1].text == "in" && i + 2 < t.size()) {
+                // An outcome that makes another beat current while this
+                // state's lines show: they stand there too.
+                ++i;
+                s.alsoIn.push_back(t[i + 1].text);
+                if (!out_.FindBeat(t[i + 1].text)) {
+                    ScriptBeat nb;
+                    nb.name = t[i + 1].text;
+                    nb.at = Here(t[i + 1]);
+                    out_.beats.push_back(std::move(nb));
+                }
             } else if (t[i].text == "after") {
                 s.after = t[i + 1].text;
                 afterAt_[s.name] = Here(t[i + 1]);
             } else {
-                return At(t[i], "expected 'in BEAT' or 'after STATE', not '" + t[i].text + "'");
+                return At(t[i], "expected 'in BEAT', 'also in BEAT' or 'after STATE', not '" + t[i].text + "'");
             }
         }
         out_.states.push_back(std::move(s));
@@ -609,7 +622,6 @@ private:
     // choose: the options that follow (option lines) are offered here.
     Status Choose(const Tokens& t) {
         choosing_ = true;
-        choiceAt_ = Here(t[0]);
         Event(t[0], "ShowOptionsButtons");
         choice_.clear();
         return Ok();
@@ -645,6 +657,7 @@ private:
         }
         if (i + 1 >= t.size()) return At(t.back(), "say where the option leads: -> STATE");
         o.to = t[i + 1].text;
+        o.toAt = Here(t[i + 1]);
         if (i + 2 < t.size()) {
             // The way on written out: -> STATE on continue option N.
             Tokens way(t.begin() + static_cast<long>(i), t.end());
@@ -652,7 +665,6 @@ private:
             if (Status st = Way(way, tr)) return st;
             o.when = tr.conditions;
         }
-        gotoAt_[state_->name + "#" + std::to_string(choice_.size())] = Here(t[i + 1]);
         choice_.push_back(o);
         // The transitions follow the choice: by right and wrong when the
         // options differ so, else by the option's number; one option: on.
@@ -672,7 +684,7 @@ private:
             beat.options.push_back(choice_[k]);
             ScriptTransition tr;
             tr.to = choice_[k].to;
-            tr.at = choice_[k].at;
+            tr.at = choice_[k].toAt;
             tr.fromChoice = true;
             tr.conditions.push_back({"Continue", "", std::nullopt});
             if (!choice_[k].when.empty()) {
@@ -717,12 +729,33 @@ private:
                 ++i;
             }
         }
-        if (i + 1 < t.size() && t[i].text == "when") {
-            tr.conditions.push_back({t[i + 1].text, "", std::nullopt});
+        bool onContinue = !tr.conditions.empty();
+        bool flag = false;
+        if (i < t.size() && t[i].text == "when") {
+            if (i + 1 >= t.size()) return At(t[i], "when what? write: when FLAG is N");
+            const Token& name = t[i + 1];
             i += 2;
+            if (i < t.size() && t[i].text == "is") {
+                // A saved value, such as the gang chosen two levels ago.
+                bool negated = i + 1 < t.size() && t[i + 1].text == "not";
+                size_t at = i + (negated ? 2 : 1);
+                if (at >= t.size()) return At(t[i], "is what? write: when " + name.text + " is N");
+                auto n = Number(t[at]);
+                if (!n) return n.error();
+                tr.conditions.push_back({"saved:" + name.text, negated ? "notEquals" : "equals", static_cast<int>(*n)});
+                bool known = false;
+                for (const std::string& f : out_.flags) known = known || f == name.text;
+                if (!known) out_.flags.push_back(name.text);
+                flag = true;
+                i = at + 1;
+            } else {
+                tr.conditions.push_back({name.text, "", std::nullopt});
+            }
         }
         if (i < t.size()) return At(t[i], "unexpected '" + t[i].text + "' after the way on");
-        tr.atEnd = tr.conditions.empty();
+        // A saved value is tested when the state has played, unless the
+        // way on waits for the next move on.
+        tr.atEnd = tr.conditions.empty() || (flag && !onContinue);
         return Ok();
     }
 
@@ -746,7 +779,7 @@ private:
         for (ScriptBeat& b : out_.beats)
             for (ScriptOption& o : b.options)
                 if (!out_.FindState(o.to))
-                    return Fail("no state '" + o.to + "' for this option" + DidYouMean(o.to, names), o.at.Text(), file_);
+                    return Fail("no state '" + o.to + "' for this option" + DidYouMean(o.to, names), o.toAt.Text(), file_);
         return Ok();
     }
 
@@ -762,10 +795,9 @@ private:
     std::vector<std::string> madeRecords_;
     bool together_ = false;
     bool choosing_ = false;
-    Where choiceAt_;
     std::vector<ScriptOption> choice_;
     size_t written_ = 0;
-    std::map<std::string, Where> gotoAt_, afterAt_;
+    std::map<std::string, Where> afterAt_;
 };
 
 }  // namespace

@@ -53,6 +53,15 @@ std::vector<SourceLine> SplitLines(std::string_view text, std::string& error) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (number == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);  // a byte order mark
+        // A control character would show wrongly (a NUL ends a line early).
+        for (size_t k = 0; k < raw.size(); ++k) {
+            const unsigned char c = static_cast<unsigned char>(raw[k]);
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                error = std::to_string(number) + ":" + std::to_string(Columns(raw.substr(0, k)) + 1) +
+                        ": a control character (code " + std::to_string(c) + ") in the text; remove it";
+                return {};
+            }
+        }
         SourceLine line;
         line.number = number;
         if (SplitDialogue(raw, line)) {

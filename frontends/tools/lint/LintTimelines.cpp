@@ -38,9 +38,23 @@ void ForEachAnimatedObject(const Content& content, const std::function<void(cons
     if (content.scene()) each(*content.scene());
 }
 
+// A compiled script's nodes carry "line:column": the first object written there.
+static const Value* ObjectAt(const Value& v, const std::string& where) {
+    if (v.IsObject() && v.path() == where) return &v;
+    for (const Value& item : v.items())
+        if (const Value* found = ObjectAt(item, where)) return found;
+    for (const auto& [key, member] : v.members())
+        if (const Value* found = ObjectAt(member, where)) return found;
+    return nullptr;
+}
+
 const Value* NodeAt(const LintInput& in, const std::string& file, const std::string& where) {
     for (const LintFile& f : in.parsed) {
         if (f.path != file) continue;
+        if (!where.empty() && where[0] != '/') {
+            if (const Value* found = ObjectAt(f.doc, where)) return found;
+            continue;
+        }
         const Value* at = &f.doc;
         size_t pos = 0;
         while (at && pos < where.size()) {

@@ -11,9 +11,27 @@ namespace mw::tools {
 namespace {
 
 // The id of the record a path inside a records file belongs to ("/records/3/..."), or "".
+bool Holds(const Value& v, const std::string& where) {
+    if (v.path() == where) return true;
+    for (const Value& item : v.items())
+        if (Holds(item, where)) return true;
+    for (const auto& [key, member] : v.members())
+        if (Holds(member, where)) return true;
+    return false;
+}
+
 std::string OwnerOf(const Value& doc, const std::string& where) {
     const Value* records = doc.Find("records");
-    if (!records || where.rfind("/records/", 0) != 0) return "";
+    if (!records) return "";
+    if (!where.empty() && where[0] != '/') {
+        // A compiled script: its nodes carry the line they came from.
+        for (const Value& r : records->items()) {
+            const Value* id = r.Find("id");
+            if (id && id->IsString() && Holds(r, where)) return id->AsString();
+        }
+        return "";
+    }
+    if (where.rfind("/records/", 0) != 0) return "";
     size_t end = where.find('/', 9);
     const std::string index = where.substr(9, end == std::string::npos ? std::string::npos : end - 9);
     if (index.empty() || index.find_first_not_of("0123456789") != std::string::npos || index.size() > 9) return "";

@@ -1,0 +1,209 @@
+// Level scripts compiled by the real content loader: what the compiler works
+// out for the writer (the line cursor, padding, timing, transitions), and
+// every kind of error pointing at file:line:column.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/content/Content.h"
+#include "platform/content/ContentCompiler.h"
+#include "story/StoryRecords.h"
+
+namespace mw::test {
+namespace {
+
+const char* kScene = R"(level level_01 "Test"
+background DIRTY_ROOM
+beat root goesToPD=true
+hero Vinnie
+cast Gus
+hint TapFood
+interactable Food
+)";
+
+std::string Compile(const std::string& body, const std::string& file = "content/scripts/test.story") {
+    for (const ContentCompiler::Entry& e : ContentCompiler::All()) {
+        if (e.suffix != ".story") continue;
+        auto docs = e.compile(std::string(kScene) + body, file);
+        return docs ? "" : docs.error().ToString();
+    }
+    return "no compiler";
+}
+
+// The pictures the options name.
+const char* kPictures = R"({"records": [
+  {"type": "Sprite", "id": "opt/yes", "size": [1, 1]}, {"type": "Sprite", "id": "opt/no", "size": [1, 1]},
+  {"type": "Sprite", "id": "opt/a", "size": [1, 1]}, {"type": "Sprite", "id": "opt/b", "size": [1, 1]}]})";
+
+std::unique_ptr<Content> Load(const std::string& body) {
+    MemoryFiles files;
+    files.Add("content/scripts/test.story", std::string(kScene) + body);
+    files.Add("content/pictures.json", kPictures);
+    auto c = Content::Load(files, "content");
+    EXPECT_TRUE(c.ok()) << (c.ok() ? "" : c.error().ToString());
+    return c.ok() ? std::move(*c) : nullptr;
+}
+
+// The scene above is 7 lines: the first state starts on line 8.
+TEST(StoryScriptTest, EveryErrorNamesFileLineAndColumnInPlainWords) {
+    struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {"state Intro\nGuss: Hello.\n", "test.story: 9:1: no character 'Guss' in this level; did you mean 'Gus'?"},
+        {"state Intro\nRosa: Hello.\n", "test.story: 9:1: no character 'Rosa' in this level; add one with: cast Rosa"},
+        {"state Intro\nface Vinnie SADD\n", "9:13: no expression 'SADD'; did you mean 'SAD'?"},
+        {"state Intro\nface Gus SEXY\n", "9:10: no expression of an extra 'SEXY'"},
+        {"state Intro\nlook UP\n", "9:6: no gaze 'UP'; write one of TL TM TR"},
+        {"state Intro\nhint TapFod\n", "9:6: no hint 'TapFod' in this level; did you mean 'TapFood'?"},
+        {"state Intro\ninteractive Fod on\n", "9:13: no interactable 'Fod' in this level; did you mean 'Food'?"},
+        {"state Intro\ninventory maybe\n", "9:11: expected on or off, not 'maybe'"},
+        {"state Intro\nwait soon\n", "9:6: expected a number, not 'soon'"},
+        {"state Intro\nwait -1\n", "9:6: a wait cannot be negative"},
+        {"state Intro\nhold SANDWICH\n", "9:6: no item 'SANDWICH'"},
+        {"state Intro\ndress HOBOO\n", "9:7: no outfit 'HOBOO'; did you mean 'HOBO'?"},
+        {"state Intro\njump\n", "9:1: no direction 'jump'"},
+        {"state Intro\nfac Vinnie SAD\n", "9:1: no direction 'fac'; did you mean 'face'?"},
+        {"state Intro\n-> Outro\n", "9:4: no state 'Outro' to go on to"},
+        {"state Intro\n-> Intro on sunday\n", "9:10: write: on continue"},
+        {"state Intro\n-> Intro on continue option\n", "9:22: which option? write: option N"},
+        {"state Intro\noption \"Go\" opt/go right -> Intro\n", "9:1: an option belongs after 'choose'"},
+        {"state Intro\nchoose\noption \"Go\" opt/go maybe -> Intro\n", "10:20: say whether the option is right or wrong"},
+        {"state Intro\nchoose\noption \"Go\" opt/go right -> Nowhere\n", "10:29: no state 'Nowhere' to go on to"},
+        {"state Intro\nchoose\noption \"Go\" opt/go right save ALLIANCE -> Intro\n",
+         "10:31: write the flag as NAME=VALUE"},
+        {"state Intro\nVinnie: Hi.\nstate Intro\n", "10:7: state 'Intro' is written twice"},
+        {"state Intro\n-> B\nstate B\nstate C\n", "11:7: nothing leads to state 'C'"},
+        {"state Intro\nstate B after Nobody\n", "9:15: no state 'Nobody'"},
+        {"state Intro\n& \n", "9:1: '&' starts a direction at the same moment"},
+        {"state Intro\nnext \"later\n", "9:6: this quote is not closed on its line"},
+        {"cast Gus\nstate Intro\n", "8:6: 'Gus' is in the cast twice"},
+        {"hero Rocky\nstate Intro\n", "8:1: the level has a hero already: Vinnie"},
+        {"flag ALLIANCE\n", "8:1: 'flag' belongs inside a state"},
+        {"", "the level has no state; add one with: state Intro"},
+        {"state Intro\nbackground NOWHERE\n", "9:12: no background 'NOWHERE'"},
+        {"state Intro\ndo Foo int=x\n", "9:8: expected a number, not 'x'"},
+        {"state Intro\nbeat x\n", "9:1: 'beat' belongs before the first state"},
+        {"state Intro\n-> Intro when ALLIANCE is\n", "9:24: is what? write: when ALLIANCE is N"},
+        {"state Intro\n-> Intro when ALLIANCE is one\n", "9:27: expected a number, not 'one'"},
+    };
+    for (const Case& c : cases) {
+        std::string got = Compile(c.body);
+        EXPECT_NE(got.find(c.expected), std::string::npos) << "script:\n" << c.body << "\ngot: " << got;
+        EXPECT_EQ(got.rfind("content/scripts/test.story: ", 0), 0u) << got;
+    }
+}
+
+TEST(StoryScriptTest, AControlCharacterInALineIsRefusedWhereItStands) {
+    std::string body = "state Intro\nVinnie: Day ";
+    body += '\0';
+    body += " three\n";
+    EXPECT_EQ(Compile(body), "content/scripts/test.story: 9:13: a control character (code 0) in the text; remove it");
+}
+
+TEST(StoryScriptTest, AScriptMustBeginWithItsLevel) {
+    for (const ContentCompiler::Entry& e : ContentCompiler::All()) {
+        if (e.suffix != ".story") continue;
+        auto docs = e.compile("state Intro\n", "a.story");
+        ASSERT_FALSE(docs.ok());
+        EXPECT_EQ(docs.error().ToString(), "a.story: 1:1: a script begins with: level ID \"Title\"");
+        auto empty = e.compile("# nothing yet\n", "b.story");
+        ASSERT_FALSE(empty.ok());
+        EXPECT_EQ(empty.error().ToString(), "b.story: 1:1: the script is empty; it begins with: level ID \"Title\"");
+    }
+}
+
+TEST(StoryScriptTest, BeatsCountLinesAcrossTheLevelAndPadTheGaps) {
+    auto content = Load(
+        "state Intro\nstart HOBO\nGus: One.\nVinnie thinks: Two.\nchoose\n"
+        "option \"Yes\" opt/yes right money 20 save ALLIANCE=1 -> Yes\noption \"No\" opt/no wrong -> No\n"
+        "state Yes in yes\nVinnie: Three, yes.\nwin\n"
+        "state No in no\nGus: Three, no.\nlose\n");
+    ASSERT_TRUE(content);
+    const auto* root = content->Get<ScriptableLevel>("l01/root");
+    const auto* yes = content->Get<ScriptableLevel>("l01/yes");
+    ASSERT_TRUE(root && yes);
+    ASSERT_EQ(root->dialogues.size(), 2u);
+    EXPECT_EQ(root->dialogues[0].dialogue, "One.");
+    EXPECT_FALSE(root->dialogues[0].isMainCharacter);
+    EXPECT_TRUE(root->dialogues[1].isMainCharacter);
+    EXPECT_TRUE(root->dialogues[1].isThought);
+    EXPECT_TRUE(root->goesToPD);
+    // The third line of the level is the third entry of whichever beat is current.
+    ASSERT_EQ(yes->dialogues.size(), 3u);
+    EXPECT_EQ(yes->dialogues[0].dialogue, "");
+    EXPECT_EQ(yes->dialogues[2].dialogue, "Three, yes.");
+    ASSERT_EQ(root->optionSelections.options.size(), 2u);
+    const Option& o = root->optionSelections.options[0];
+    EXPECT_EQ(o.tag, "Yes");
+    EXPECT_TRUE(o.isRight);
+    EXPECT_EQ(o.moneyReward, 20);
+    EXPECT_EQ(o.nextLevel, yes);
+    EXPECT_TRUE(o.willSaveData);
+    EXPECT_EQ(o.saveDataName, "ALLIANCE");
+    EXPECT_EQ(o.savedData, 1);
+    EXPECT_FALSE(root->optionSelections.options[1].isRight);
+}
+
+TEST(StoryScriptTest, DirectionsAreTimedAStepApartAndChoicesBranchByRightAndWrong) {
+    auto content = Load(
+        "state Intro\nlook CR\n& face Vinnie SAD\nwait 0.5\nGus: Hi.\nchoose\n"
+        "option \"A\" opt/a right -> A\noption \"B\" opt/b wrong -> B\n"
+        "state A in a\nshow Prop\nGus: Seen.\nhide Prop\nwin\nstate B in b\nlose\n");
+    ASSERT_TRUE(content);
+    const auto* intro = content->Get<AnimationClip>("clip/l01/Intro");
+    ASSERT_TRUE(intro);
+    ASSERT_EQ(intro->events.size(), 5u);
+    EXPECT_EQ(intro->events[0].function, "SetMainCharacterEyePosition");
+    EXPECT_EQ(intro->events[0].intValue, 5);
+    EXPECT_FLOAT_EQ(intro->events[1].time, 0.0f);  // "&": the same moment
+    EXPECT_FLOAT_EQ(intro->events[2].time, 0.6f);  // a step, then the wait
+    EXPECT_EQ(intro->events[2].function, "StartDialogue");
+    EXPECT_EQ(intro->events[3].function, "WaitForInput");
+    EXPECT_EQ(intro->events[4].function, "ShowOptionsButtons");
+    EXPECT_EQ(intro->events[0].where, "9:1");  // the writer's line, for every later finding
+
+    // Shown from its line on, hidden again after the next line: not for the whole state.
+    const auto* a = content->Get<AnimationClip>("clip/l01/A");
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->curves.size(), 2u);
+    EXPECT_FLOAT_EQ(a->curves[0].Sample(0, CurveInterpolation::Constant), 1);
+    EXPECT_FLOAT_EQ(a->curves[1].Sample(0, CurveInterpolation::Constant), 1);
+    EXPECT_FLOAT_EQ(a->curves[1].Sample(0.25f, CurveInterpolation::Constant), 0);
+}
+
+TEST(StoryScriptTest, AStateMayBranchOnASavedValueWhenItHasPlayed) {
+    auto content = Load(
+        "state Intro\nGus: Which gang?\n-> Dragons when ALLIANCE is 1\n-> Brasks on continue when ALLIANCE is not 1\n"
+        "state Dragons in dragons\nGus: A Dragon.\nwin\nstate Brasks in brasks\nGus: A Brask.\nwin\n");
+    ASSERT_TRUE(content);
+    const auto* timeline = content->Get<AnimatorController>("l01/timeline");
+    ASSERT_TRUE(timeline);
+    bool declared = false;
+    for (const AnimatorParameter& p : timeline->parameters)
+        declared = declared || (p.name == "saved:ALLIANCE" && p.kind == AnimatorParameterKind::Int);
+    EXPECT_TRUE(declared);
+    const auto& ways = timeline->layers[0].states[0].transitions;
+    ASSERT_EQ(ways.size(), 2u);
+    ASSERT_EQ(ways[0].conditions.size(), 1u);
+    EXPECT_EQ(ways[0].conditions[0].parameter, "saved:ALLIANCE");
+    EXPECT_EQ(ways[0].conditions[0].is, ConditionMode::Equals);
+    EXPECT_TRUE(ways[0].hasExitTime());  // tested when the state has played, not at once
+    EXPECT_EQ(ways[1].conditions.back().is, ConditionMode::NotEquals);
+    EXPECT_FALSE(ways[1].hasExitTime());
+}
+
+TEST(StoryScriptTest, AFieldTheGameDoesNotKnowIsReportedAtTheScriptLine) {
+    MemoryFiles files;
+    files.Add("content/scripts/test.story",
+              "level level_01 \"Test\"\nbackground DIRTY_ROOM\nbeat root goesToPD=yes\nhero Vinnie\nstate Intro\nwin\n");
+    auto c = Content::Load(files, "content");
+    ASSERT_FALSE(c.ok());
+    EXPECT_EQ(c.error().file, "content/scripts/test.story");
+    EXPECT_EQ(c.error().where, "3:11");
+}
+
+}  // namespace
+}  // namespace mw::test
