@@ -77,7 +77,8 @@ struct RunFiles {
 void AddStoreInputs(RunFiles& files, const std::string& option, const std::string& path);
 
 // Fails with "OUTPUT: --record names the same file as --store ..." when an
-// output would overwrite an input or another output of the run.
+// output would overwrite an input or another output of the run, or its
+// folder does not exist.
 Status CheckOutputs(const RunFiles& files);
 
 }  // namespace mw

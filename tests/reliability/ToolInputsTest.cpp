@@ -317,11 +317,13 @@ const std::vector<CliCase>& CliCases() {
         // Missing folders are not made.
         {"EventsInAMissingFolder",
          [](const std::string& d) { return RunArgs(d, {"--events", d + "/no/such/events.jsonl"}); },
-         "exit 1: meanwhile: <dir>/no/such/events.jsonl: cannot write the events file: the folder <dir>/no/such does "
-         "not exist"},
+         "exit 2: meanwhile: <dir>/no/such/events.jsonl: --events: the folder <dir>/no/such does not exist"},
         {"RecordInAMissingFolder",
          [](const std::string& d) { return RunArgs(d, {"--record", d + "/no/such/r.mwrec"}); },
-         "exit 1: meanwhile: <dir>/no/such/r.mwrec: cannot write the recording: the folder <dir>/no/such does not exist"},
+         "exit 2: meanwhile: <dir>/no/such/r.mwrec: --record: the folder <dir>/no/such does not exist"},
+        {"ExploreReportInAMissingFolder",
+         [](const std::string& d) { return Child{{"explore", "--content", d + "/content", "--json", d + "/no/r.json"}}; },
+         "exit 2: meanwhile explore: <dir>/no/r.json: --json: the folder <dir>/no does not exist"},
         // A file size limit fails the writes, and the run says so.
         {"RecordPastTheFileSizeLimit",
          [](const std::string& d) {
@@ -435,6 +437,11 @@ TEST(ToolOutputsTest, AFailedWriteLeavesTheOldFile) {
     auto folder = OutputFile::Open(tmp.path(), "the report");
     ASSERT_FALSE(folder.ok());
     EXPECT_EQ(folder.error().ToString(), tmp.path() + ": cannot write the report: it is a folder");
+    auto missing = OutputFile::Open(tmp.path() + "/no/r.json", "the report");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().ToString(),
+              tmp.path() + "/no/r.json: cannot write the report: the folder " + tmp.path() + "/no does not exist");
+    EXPECT_FALSE(fs::exists(tmp.path() + "/no"));
 }
 
 }  // namespace
