@@ -3,9 +3,11 @@
 
     python3 scripts/story/generate.py [CONTENT_DIR]
 
-Deterministic: the same sources give byte-identical files (sorted keys,
-two-space indent). Files it writes are overwritten, so edit the sources, not
-the JSON. The scene keeps everything but the few fields named in
+Deterministic: the same sources give byte-identical files (sorted keys;
+records one to a line; templates one object, component or override to a
+line). Files it writes are overwritten, so edit the sources, not the JSON.
+What levels share is written once under library/ and placed by the levels
+(story/library.py). The scene keeps everything but the few fields named in
 patch_scene(), which are rewritten in place.
 """
 import json
@@ -15,19 +17,52 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from story import art, cast, levels, people, props  # noqa: E402
+from story import art, cast, levels, library, people, props  # noqa: E402
 from story.lib import clip, comp, controller, fill_rect, obj, rect, when  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 
 
+def compact(v):
+    return json.dumps(v, sort_keys=True, ensure_ascii=False)
+
+
+def node_text(o, col=0):
+    """An object node: its own keys on one line, then its children, its
+    components and its overrides one to a line. Children stay before
+    components, the order in which they are built. `col`: where it starts."""
+    line = compact(o)
+    if len(line) + col <= 160:
+        return line
+    pad = "\n" + " " * (col + 1)
+    parts = [compact({k: v})[1:-1] for k, v in sorted(o.items()) if k not in ("children", "components", "set")]
+    if "children" in o:
+        parts.append('"children": [' + ",".join(pad + " " + node_text(c, col + 2) for c in o["children"]) + "]")
+    if "components" in o:
+        parts.append('"components": [' + ",".join(pad + " " + compact(c) for c in o["components"]) + "]")
+    if "set" in o:
+        parts.append('"set": {' + ",".join(pad + " " + compact({k: v})[1:-1] for k, v in sorted(o["set"].items())) + "}")
+    return "{" + ("," + pad).join(parts) + "}"
+
+
+def document_text(data):
+    if "records" in data:
+        return '{"records": [\n' + ",\n".join(compact(r) for r in data["records"]) + "\n]}\n"
+    if "template" in data:
+        return '{"template": %s, "root":\n%s}\n' % (compact(data["template"]), node_text(data["root"]))
+    return json.dumps(data, indent=2, sort_keys=True, ensure_ascii=False) + "\n"
+
+
+WRITTEN = set()
+
+
 def write(root, rel, data):
     path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=2, sort_keys=True, ensure_ascii=False) + "\n"
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+        f.write(document_text(data))
+    WRITTEN.add(os.path.normpath(path))
 
 
 def records(items):
@@ -160,6 +195,16 @@ def main():
         write(root, "levels/%s.json" % L.id, L.template())
         write(root, "story/%s.json" % L.id, records(L.all_records()))
     write(root, "hub/police_department.json", people.hub_template())
+    for tid in sorted(library.USED):
+        write(root, library.file_name(tid), library.template(tid))
+    # The library holds what the levels place, and nothing stale.
+    for folder, _, names in os.walk(os.path.join(root, "library")):
+        for n in names:
+            p = os.path.normpath(os.path.join(folder, n))
+            if n.endswith(".json") and p not in WRITTEN:
+                os.remove(p)
+    for why in library.INLINE:
+        print("generate: " + why, file=sys.stderr)
     old = os.path.join(root, "story", "records.json")
     if os.path.exists(old):
         os.remove(old)

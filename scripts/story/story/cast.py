@@ -5,6 +5,7 @@ that hold every item; and their speech balloons."""
 from .art import (BLACK, BLUE, BRASK_BLUE, BROWN, C, CYAN, DARK_BROWN, DARK_GREY, DRAGON_RED, E, GOLD, GREEN, GREY,
                   HELD_ITEMS, INK, LIGHT_GREY, LIME, NAVY, ORANGE, P, PINK, PURPLE, R, RED, RR, SKIN, TAN, WHITE,
                   YELLOW, icon_shapes, shade, sprite)
+from . import library
 from .lib import comp, obj, rect, fill_rect, sprite_renderer
 
 OUTFITS = ["HOBO", "MODERN", "PUNK", "THUG", "SAMURAI", "GODFATHER", "PRISON"]
@@ -194,6 +195,12 @@ def hand(name, pos, order, side):
 
 
 def hero(name, color, order, position, balloon, outfit="HOBO", flip=False):
+    """The main character, placed from the library's cast/Hero."""
+    root = _hero(name, color, order, position, balloon, outfit, flip)
+    return library.placeable(root, "cast/Hero", _hero("Hero", color, 0, [0, 0], None, outfit, flip), order)
+
+
+def _hero(name, color, order, position, balloon, outfit="HOBO", flip=False):
     """The main character. Its outfit controller dresses it; every outfit's
     parts are in the tree and switched by outfit, hair and beard."""
     outfits = []
@@ -289,6 +296,14 @@ def extra_faces(prefix, order):
 
 def extra(name, display, color, kind, prefix, outfit_key, order, position, balloon, flip=False, tag="Extra",
           skins=None, face="IDLE", scale=0.75):
+    """A secondary character, placed from the library's cast/<name>."""
+    root = _extra(name, display, color, kind, prefix, outfit_key, order, position, balloon, flip, tag, skins, face, scale)
+    lib = _extra(name, display, color, kind, prefix, outfit_key, 0, [0, 0], None, False, tag, skins, "IDLE", scale)
+    return library.placeable(root, "cast/" + name, lib, order)
+
+
+def _extra(name, display, color, kind, prefix, outfit_key, order, position, balloon, flip=False, tag="Extra",
+           skins=None, face="IDLE", scale=0.75):
     """A secondary character. `skins`: sprite prefixes of the two gang looks
     (Dope Brasks, Red Dragons); the skin controller picks one from the save."""
     head = face_objects(prefix, order) + extra_faces(prefix, order) + [
@@ -341,6 +356,11 @@ def extra(name, display, color, kind, prefix, outfit_key, order, position, ballo
 # Balloons: one per character on the level's balloon canvas.
 
 def balloon(name, pos, width=820, height=300, tail_x=0):
+    """One balloon, placed from the library's ui/Balloon."""
+    return library.placeable(_balloon(name, pos, width, height, tail_x), "ui/Balloon", _balloon("Balloon", [0, 0]))
+
+
+def _balloon(name, pos, width=820, height=300, tail_x=0):
     """`tail_x`: where the tail leaves the balloon's bottom edge, from its
     middle, so that it points at the speaker."""
     def text(size, color):

@@ -1,6 +1,6 @@
 """The eight levels in story order: their beats, timelines and scenes."""
 
-from . import props
+from . import library, props
 from .art import BACKGROUNDS
 from .cast import balloons, extra, hero
 from .lib import Beat, Timeline, comp, obj, sprite_renderer
@@ -85,8 +85,8 @@ class Level:
             obj("Hints", [comp("Canvas", sortingOrder=8), comp("Tutorial", elements=["Hints/" + h["name"] for h in self.tutorial])],
                 self.tutorial),
         ]
-        return {"template": self.id, "root": obj(self.id, [comp("Animator", controller="l%s/timeline" % self.id[-2:]), level] +
-                                                 self.root_components, children)}
+        return {"template": self.id, "root": library.convert(obj(self.id, [comp("Animator", controller="l%s/timeline" % self.id[-2:]), level] +
+                                                                 self.root_components, children))}
 
     def all_records(self):
         return [b.record() for b in self.beats.values()] + self.tl.records() + self.records

@@ -5,6 +5,7 @@ from .art import (BLACK, BLUE, BRASK_BLUE, BROWN, C, CYAN, DARK_BROWN, DARK_GREY
                   LIGHT_GREY, LIME, NAVY, ORANGE, P, PINK, PURPLE, R, RED, RR, SKIN, SKIN_DARK, SKIN_OLIVE, TAN, WHITE,
                   YELLOW, shade, sprite, alpha)
 from .cast import LOOKS, extra, extra_sprites, balloons, hair_shapes, beard_shapes
+from . import library
 from .lib import clip, comp, controller, obj, sprite_renderer, when
 
 
@@ -182,4 +183,4 @@ def hub_template():
         officer,
         balloons([("OfficerBalloon", [0, -15])], height=260),
     ])
-    return {"template": "police_department", "root": root}
+    return {"template": "police_department", "root": library.convert(root)}

@@ -3,6 +3,7 @@ tappable scene objects, the five minigames and the hint objects."""
 
 from .art import (BLACK, BROWN, C, CYAN, DARK_BROWN, DARK_GREY, E, GOLD, GREEN, GREY, INK, LIGHT_GREY, MONEY, P, R, RED, TAN, PINK,
                   RR, WHITE, YELLOW, alpha, icon_shapes, shade, sprite)
+from . import library
 from .lib import clip, comp, controller, fill_rect, obj, rect, sprite_renderer, when
 
 # item id -> (name shown and saved, icon, dragged copy's component, its extra fields)
@@ -176,7 +177,7 @@ def PINK_():
 # ---------------------------------------------------------------------------
 # Pickups.
 
-def pickup(name, item, position, kind="ItemPickUp", order=45, interactable=True, hide=True, active=None, extra=None,
+def _pickup(name, item, position, kind="ItemPickUp", order=45, interactable=True, hide=True, active=None, extra=None,
            size=(1.4, 1.4), look_scale=1.4, look_sprite=None):
     fields = {"item": "item/" + item if item else None, "interactable": interactable, "hideWhenPicked": hide}
     if look_sprite is None:
@@ -188,7 +189,7 @@ def pickup(name, item, position, kind="ItemPickUp", order=45, interactable=True,
                [look], position=position, active=active)
 
 
-def dove(name, position, order=45):
+def _dove(name, position, order=45):
     look = obj("Look", [sprite_renderer("icon/dove", order)], [obj("Lid", [sprite_renderer("prop/dovelid", order + 1)], active=False)],
                scale=[1.6, 1.6, 1])
     return obj(name, [comp("BoxCollider2D", size=[1.6, 1.4]), comp("Animator", controller="anim/dove"),
@@ -200,7 +201,7 @@ def dove(name, position, order=45):
 # Tappable scene objects.
 
 # `label` is what a screen reader says for the object while it takes taps.
-def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb", done_in_dark=None):
+def _lightbulb(name, position, darkness, glowing, order=50, label="Light bulb", done_in_dark=None):
     """`done_in_dark`: hints that ask for the dark, gone once it is."""
     fields = dict(itemsHiddenInTheDark=done_in_dark) if done_in_dark else {}
     return obj(name, [comp("BoxCollider2D", size=[1.4, 1.8]), comp("SpriteRenderer", sprite="prop/bulb_on", sortingOrder=order),
@@ -208,13 +209,13 @@ def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb", d
                            darkness=darkness, itemsVisibleInTheDark=glowing, accessibleLabel=label, **fields)], position=position)
 
 
-def rotten_food(name, position, comment, order=44, label="Sandwich"):
+def _rotten_food(name, position, comment, order=44, label="Sandwich"):
     return obj(name, [comp("BoxCollider2D", size=[1.8, 1.2]), comp("Animator", controller="anim/interactable"),
                       comp("RottenFood", cooldownTimer=1.0, rottenFoodComment=comment, accessibleLabel=label)],
                [obj("Look", [sprite_renderer("prop/sandwich", order)])], position=position)
 
 
-def trapped_rat(name, position, cant, meal, order=44, label="Trapped rat"):
+def _trapped_rat(name, position, cant, meal, order=44, label="Trapped rat"):
     return obj(name, [comp("BoxCollider2D", size=[2.2, 2.0]), comp("Animator", controller="anim/rat"),
                       comp("TrappedRat", cooldownTimer=0.6, cantFreeRat=cant, boneMeal=meal, foodAnim="./Look/Bowl",
                            accessibleLabel=label)],
@@ -250,7 +251,7 @@ def keypad(level_root, name, code, order=100):
         position=[0, 0.5], active=False)
 
 
-def door(name, keypad_path, position, order=8):
+def _door(name, keypad_path, position, order=8):
     return obj(name, [comp("BoxCollider2D", size=[2.4, 4.2]), comp("SpriteRenderer", sprite="prop/door", sortingOrder=order),
                       comp("Animator", controller="anim/lock"),
                       comp("DoorLock", lockMinigameParent=keypad_path, lockDigits="./Digits", lightBulb="./Lamp",
@@ -342,7 +343,7 @@ def hint_label(name, pos, text, size=54):
         obj("Text", [fill_rect(), comp("Text", text=text, fontSize=size, color=HINT_INK, alignment="center")])])
 
 
-def tap_hint(name, at, text, label_at=(0, 130)):
+def _tap_hint(name, at, text, label_at=(0, 130)):
     """A hand tapping at `at`; the words above it unless `label_at` (from `at`) says otherwise."""
     return obj(name, [rect(pos=at, size=[300, 300])], [
         obj("Hand", [rect(pos=[40, -90], size=[150, 150]), comp("Image", sprite="ui/hand", raycastTarget=False)]),
@@ -350,7 +351,7 @@ def tap_hint(name, at, text, label_at=(0, 130)):
         active=False)
 
 
-def drag_hint(name, kind, target, text=None):
+def _drag_hint(name, kind, target, text=None):
     """A hand that glides from an inventory slot to `target`. Without words:
     the drag reminders of the HUD say them."""
     kids = [obj("From", [rect(pos=[0, -850], size=[10, 10])]),
@@ -364,3 +365,48 @@ def drag_hint(name, kind, target, text=None):
 
 def hints(children):
     return obj("Hints", [comp("Canvas", sortingOrder=8)], children)
+
+
+# ---------------------------------------------------------------------------
+# What levels write: library placements. Each library template is the same
+# builder with orders from 0 and nothing that points outside it.
+
+def pickup(name, item, position, kind="ItemPickUp", order=45, interactable=True, hide=True, active=None, extra=None,
+           size=(1.4, 1.4), look_scale=1.4, look_sprite=None):
+    root = _pickup(name, item, position, kind, order, interactable, hide, active, extra, size, look_scale, look_sprite)
+    lib = _pickup("Pickup", None, [0, 0], order=0)
+    lib["components"] = lib["components"][:-1]  # the kind of pickup is the level's
+    return library.placeable(root, "prop/Pickup", lib, order)
+
+
+def dove(name, position, order=45):
+    return library.placeable(_dove(name, position, order), "prop/Dove", _dove("Dove", [0, 0], 0), order)
+
+
+def lightbulb(name, position, darkness, glowing, order=50, label="Light bulb", done_in_dark=None):
+    return library.placeable(_lightbulb(name, position, darkness, glowing, order, label, done_in_dark), "prop/Lightbulb",
+                             _lightbulb("Lightbulb", [0, 0], None, [], 0), order)
+
+
+def rotten_food(name, position, comment, order=44, label="Sandwich"):
+    return library.placeable(_rotten_food(name, position, comment, order, label), "prop/RottenFood",
+                             _rotten_food("Food", [0, 0], None, 0), order)
+
+
+def trapped_rat(name, position, cant, meal, order=44, label="Trapped rat"):
+    return library.placeable(_trapped_rat(name, position, cant, meal, order, label), "prop/TrappedRat",
+                             _trapped_rat("Rat", [0, 0], None, None, 0), order)
+
+
+def door(name, keypad_path, position, order=8):
+    return library.placeable(_door(name, keypad_path, position, order), "prop/Door", _door("Door", None, [0, 0], 0), order)
+
+
+def tap_hint(name, at, text, label_at=(0, 130)):
+    return library.placeable(_tap_hint(name, at, text, label_at), "hint/Tap", _tap_hint("Tap", [0, 0], "Tap here"))
+
+
+def drag_hint(name, kind, target, text=None):
+    lib = _drag_hint("Drag", kind, [0, 0])
+    lib["components"] = lib["components"][:-1]  # the kind of drag is the level's
+    return library.placeable(_drag_hint(name, kind, target, text), "hint/Drag", lib)
