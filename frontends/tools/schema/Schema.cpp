@@ -6,6 +6,7 @@
 #include <set>
 
 #include "frontends/tools/schema/SchemaTypes.h"
+#include "platform/content/Content.h"
 #include "platform/content/JsonReader.h"
 #include "platform/engine/ComponentType.h"
 #include "platform/engine/Record.h"
@@ -39,6 +40,7 @@ std::string OpSignature(const OpInfo& op) {
 
 class Generator {
 public:
+    explicit Generator(const ContentNames* names) : names_(names) {}
     json Build();
     std::vector<std::string> gaps;
 
@@ -48,9 +50,23 @@ private:
     template <class Type>
     json Properties(const Type& type, const std::string& owner);
     json Definitions();
+    json WithNames(json field, const std::vector<std::string>* names) const;
+    const std::vector<std::string>* RecordsOf(const std::string& type) const;
 
+    const ContentNames* names_;
     std::set<std::string> usedEnums_, usedStructs_;
 };
+
+json Generator::WithNames(json field, const std::vector<std::string>* names) const {
+    if (names && !names->empty()) field["examples"] = *names;
+    return field;
+}
+
+const std::vector<std::string>* Generator::RecordsOf(const std::string& type) const {
+    if (!names_) return nullptr;
+    auto it = names_->records.find(type);
+    return it == names_->records.end() ? nullptr : &it->second;
+}
 
 std::optional<json> Generator::ForType(const std::string& t) {
     if (t.size() > 2 && t.compare(t.size() - 2, 2, "[]") == 0) {
@@ -73,11 +89,11 @@ std::optional<json> Generator::ForType(const std::string& t) {
     if (t == "ColorGradient") return json{{"type", "array"}, {"items", Ref("struct.GradientKey")}};
     if (t == "FloatCurve") return json{{"type", "array"}, {"items", Ref("keyframe")}};
     if (t == "GameObject") return Ref("objectPath");
-    if (t == "template") return NullableString("id of a template");
+    if (t == "template") return WithNames(NullableString("id of a template"), names_ ? &names_->templates : nullptr);
     if (t == "Record") {
         json j = NullableString("id of a record");
         j["x-record"] = "Record";
-        return j;
+        return WithNames(std::move(j), RecordsOf("Record"));
     }
     if (const EnumInfo* e = FindEnum(t)) {
         usedEnums_.insert(e->name);
@@ -91,7 +107,7 @@ std::optional<json> Generator::ForType(const std::string& t) {
     if (RecordType::Find(t)) {
         json j = NullableString("id of a " + t + " record");
         j["x-record"] = t;
-        return j;
+        return WithNames(std::move(j), RecordsOf(t));
     }
     if (ComponentType::Find(t)) return NullableString("path of an object with the component " + t);
     return std::nullopt;
@@ -294,8 +310,16 @@ json Generator::Build() {
 
 }  // namespace
 
-GeneratedSchema GenerateContentSchema() {
-    Generator g;
+ContentNames NamesOf(const Content& content) {
+    ContentNames names;
+    for (const auto& [id, record] : content.records())
+        for (const RecordType* t = &record->GetType(); t; t = t->base) names.records[t->name].push_back(id);
+    for (const auto& [id, tpl] : content.templates()) names.templates.push_back(id);
+    return names;
+}
+
+GeneratedSchema GenerateContentSchema(const ContentNames* names) {
+    Generator g(names);
     json schema = g.Build();
     GeneratedSchema out;
     out.text = schema.dump(2) + "\n";

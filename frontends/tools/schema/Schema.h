@@ -7,10 +7,15 @@
 // Besides standard keywords it marks two kinds of string for the lint:
 // "x-record" (the id of a record of that type) and "x-content-path" (a file
 // inside the content folder). Editors ignore them.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/content/Value.h"
+
+namespace mw {
+class Content;
+}
 
 namespace mw::tools {
 
@@ -24,8 +29,22 @@ struct GeneratedSchema {
     std::vector<std::string> gaps;
 };
 
-// Generated from the types registered in this program.
-GeneratedSchema GenerateContentSchema();
+// The names one content folder holds, offered as "examples" where a field
+// names a record or a template, so that an editor completes them. Examples
+// rather than an enum: a name written but not yet loaded is no error here;
+// the lint says whether it exists.
+struct ContentNames {
+    // Record ids by type name, each record under its own type and every base
+    // type ("Record" holds them all); sorted.
+    std::map<std::string, std::vector<std::string>> records;
+    std::vector<std::string> templates;  // sorted
+};
+
+ContentNames NamesOf(const Content& content);
+
+// Generated from the types registered in this program; with names, the
+// content's names are added where fields name them.
+GeneratedSchema GenerateContentSchema(const ContentNames* names = nullptr);
 
 // The same schema, parsed, for validation (generated once per program).
 const Value& ContentSchema();
