@@ -199,6 +199,7 @@ int Run(int argc, char** argv) {
     files.outputs.push_back({"--record", game.recordPath});
     files.outputs.push_back({"--events", eventsPath});
     if (mw::Status clash = CheckOutputs(files)) return Usage(clash->ToString());
+    if (mw::Status folder = CheckOutputFolders(files)) return Fails(*folder);
     if (!replayPath.empty()) return Replay(game, replayPath, eventsPath, force);
     if (!scriptPath.empty()) {
         auto text = mw::ReadFileBounded(scriptPath, mw::limits::kScriptBytes, "a run script");

@@ -100,6 +100,10 @@ int PlayCommand(int argc, char** argv) {
         files.contentFolders.push_back(game.contentDir);
         files.outputs.push_back({"--record", game.recordPath});
         if (Status clash = CheckOutputs(files)) return Usage(kPlayUsage, clash->ToString());
+        if (Status folder = CheckOutputFolders(files)) {
+            std::fprintf(stderr, "meanwhile: %s\n", folder->ToString().c_str());
+            return 1;
+        }
     }
     // The display first: a session that cannot show anything should not start the game.
     if (Status s = StartVideo()) {
@@ -147,6 +151,10 @@ int SnapshotCommand(int argc, char** argv) {
         files.contentFolders.push_back(o.count("--content") ? o["--content"] : request.game.contentDir);
         files.outputs.push_back({"--out", out});
         if (Status clash = CheckOutputs(files)) return Usage(kSnapshotUsage, clash->ToString());
+        if (Status folder = CheckOutputFolders(files)) {
+            std::fprintf(stderr, "meanwhile: %s\n", folder->ToString().c_str());
+            return 1;
+        }
     }
     if (o.count("--scale") && !ParseNumber(o["--scale"], 0.05, 4, request.scale))
         return Usage(kSnapshotUsage, "--scale takes a number from 0.05 to 4, not '" + o["--scale"] + "'");

@@ -92,6 +92,10 @@ int LookCommand(int argc, char** argv) {
         files.contentFolders.push_back(contentDir);
         files.outputs.push_back({"--json", jsonPath});
         if (Status clash = CheckOutputs(files)) return Usage(clash->ToString());
+        if (Status folder = CheckOutputFolders(files)) {
+            std::fprintf(stderr, "meanwhile look: %s\n", folder->ToString().c_str());
+            return 1;
+        }
     }
     if (!storePath.empty()) {
         auto values = explore::ReadSavedValues(storePath);

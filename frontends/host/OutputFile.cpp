@@ -160,11 +160,6 @@ Status CheckOutputs(const RunFiles& files) {
         const Identity o = IdentityOf(out.path);
         // Nothing to spoil in /dev/null or a pipe.
         if (o.exists && !o.regular) continue;
-        // Said now, not after a long run.
-        struct stat st {};
-        const std::string folder = FolderOf(out.path);
-        if (!o.exists && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-            return Fail(out.option + ": the folder " + folder + " does not exist", "", out.path);
         const Identity partial = IdentityOf(PartialPath(out.path));
         auto refuse = [&](const std::string& what) {
             return Fail(out.option + " names " + what + "; not overwriting it (name another file)", "", out.path);
@@ -185,6 +180,18 @@ Status CheckOutputs(const RunFiles& files) {
         for (const auto& [other, id] : earlier)
             if (SameFile(o, id)) return refuse("the same file as " + other->option);
         earlier.push_back({&out, o});
+    }
+    return Ok();
+}
+
+Status CheckOutputFolders(const RunFiles& files) {
+    for (const RunFile& out : files.outputs) {
+        if (out.path.empty()) continue;
+        struct stat st {};
+        if (::stat(out.path.c_str(), &st) == 0) continue;
+        const std::string folder = FolderOf(out.path);
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return Fail(out.option + ": the folder " + folder + " does not exist", "", out.path);
     }
     return Ok();
 }

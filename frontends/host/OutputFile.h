@@ -77,8 +77,10 @@ struct RunFiles {
 void AddStoreInputs(RunFiles& files, const std::string& option, const std::string& path);
 
 // Fails with "OUTPUT: --record names the same file as --store ..." when an
-// output would overwrite an input or another output of the run, or its
-// folder does not exist.
+// output would overwrite an input or another output of the run.
 Status CheckOutputs(const RunFiles& files);
+// Fails when the folder of an output does not exist: said before a long run,
+// not after it.
+Status CheckOutputFolders(const RunFiles& files);
 
 }  // namespace mw

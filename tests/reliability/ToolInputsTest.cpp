@@ -317,13 +317,13 @@ const std::vector<CliCase>& CliCases() {
         // Missing folders are not made.
         {"EventsInAMissingFolder",
          [](const std::string& d) { return RunArgs(d, {"--events", d + "/no/such/events.jsonl"}); },
-         "exit 2: meanwhile: <dir>/no/such/events.jsonl: --events: the folder <dir>/no/such does not exist"},
+         "exit 1: meanwhile: <dir>/no/such/events.jsonl: --events: the folder <dir>/no/such does not exist"},
         {"RecordInAMissingFolder",
          [](const std::string& d) { return RunArgs(d, {"--record", d + "/no/such/r.mwrec"}); },
-         "exit 2: meanwhile: <dir>/no/such/r.mwrec: --record: the folder <dir>/no/such does not exist"},
+         "exit 1: meanwhile: <dir>/no/such/r.mwrec: --record: the folder <dir>/no/such does not exist"},
         {"ExploreReportInAMissingFolder",
          [](const std::string& d) { return Child{{"explore", "--content", d + "/content", "--json", d + "/no/r.json"}}; },
-         "exit 2: meanwhile explore: <dir>/no/r.json: --json: the folder <dir>/no does not exist"},
+         "exit 1: meanwhile explore: <dir>/no/r.json: --json: the folder <dir>/no does not exist"},
         // A file size limit fails the writes, and the run says so.
         {"RecordPastTheFileSizeLimit",
          [](const std::string& d) {
