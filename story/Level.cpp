@@ -101,6 +101,7 @@ MW_DEFINE_COMPONENT(Level) {
     t.Op("DeactivateMinigames", &Level::DeactivateMinigames);
     t.Op("ToggleInventory", &Level::ToggleInventory);
     t.Op("ToggleItemInHand", &Level::ToggleItemInHand);
+    t.Op("SetScriptableLevel", &Level::SetScriptableLevel);
     t.Op("RemoveItemFromInventory", &Level::RemoveItemFromInventory);
     t.Op("TurnOffCharacterItems", &Level::TurnOffCharacterItems);
     t.Op("ActivateLevelInteractables", &Level::ActivateLevelInteractables);
@@ -340,7 +341,13 @@ void Level::NextAnimationByDrag(int _next, const ScriptableLevel* _level) {
         anmtr->SetInteger("Option", _next);
         anmtr->SetTrigger("Continue");
     }
-    currentScriptableLevel = _level;
+    // An outcome without a beat of its own keeps the current one (a null
+    // beat would leave the level without lines).
+    if (_level) currentScriptableLevel = _level;
+}
+
+void Level::SetScriptableLevel(const ScriptableLevel* _level) {
+    if (_level) currentScriptableLevel = _level;
 }
 
 void Level::EndAnimation(int _success) {

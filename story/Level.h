@@ -82,6 +82,9 @@ public:
     void DeactivateMinigames();
     void ToggleInventory(int _on);
     void ToggleItemInHand(const ScriptableItemToggle* _scriptable);
+    // Makes a beat current as a timeline state begins, so the state's lines
+    // are the beat's whatever outcome led there.
+    void SetScriptableLevel(const ScriptableLevel* _level);
     void RemoveItemFromInventory(const ScriptableItem* _item);
     void TurnOffCharacterItems();
 

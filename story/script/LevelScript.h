@@ -91,6 +91,16 @@ struct ScriptBeat {
     Where at;
 };
 
+// A statement of the scene, kept with its words for the scene's emitter.
+struct SceneItem {
+    std::string kind;               // hero, cast, hint, interactable, minigame, prop, with, set
+    std::string name;
+    std::vector<std::string> words; // after the name
+    std::vector<int> columns;       // of each word
+    std::vector<bool> quoted;
+    Where at;
+};
+
 struct LevelScript {
     std::string file;
     std::string id;          // the level template's id
@@ -101,6 +111,10 @@ struct LevelScript {
     std::deque<ScriptState> states;  // the first plays first
     std::vector<Value> records;      // records the directions need (items in hand, poses)
     std::vector<std::string> flags;  // saved values the timeline branches on
+    std::vector<SceneItem> scene;    // who and what the level holds, in order
+    std::vector<std::pair<std::string, Value>> levelFields;  // more fields of the Level component
+    std::optional<int> background;
+    bool sceneInJson = false;        // the level's template is written as JSON
 
     ScriptBeat* FindBeat(const std::string& name) {
         for (ScriptBeat& b : beats)

@@ -182,6 +182,18 @@ private:
             c.Set("curves", std::move(curves));
         }
         Value events = Value::Array(p);
+        // A state in another beat than the one it came from makes its beat
+        // current as it begins, whichever outcome led there.
+        auto from = cameFrom_.find(s.name);
+        const std::string& before = s.after ? l_.FindState(*s.after)->beat
+                                    : from != cameFrom_.end() ? l_.FindState(from->second)->beat : std::string("root");
+        if (before != s.beat) {
+            Value v = Value::Object(p);
+            v.Set("time", Value::Number(0, true, p));
+            v.Set("function", Value::String("SetScriptableLevel", p));
+            v.Set("object", Value::String(l_.BeatId(s.beat), p));
+            events.Push(std::move(v));
+        }
         for (const ScriptEvent& e : s.events) {
             const std::string ep = e.at.Text();
             Value v = Value::Object(ep);

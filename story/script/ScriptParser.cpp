@@ -86,10 +86,25 @@ private:
         if (!state_) {
             // The scene: who and what the level holds, before its first state.
             if (word == "beat") return Beat(t);
-            if (word == "hero" || word == "cast") return CastMember(t);
-            if (word == "hint") return Declare(t, hints_, "hint");
-            if (word == "interactable") return Declare(t, interactables_, "interactable");
-            if (word == "minigame") return Declare(t, minigames_, "minigame");
+            if (word == "hero" || word == "cast") return Keep(t, CastMember(t));
+            if (word == "hint") return Keep(t, Declare(t, hints_, "hint"));
+            if (word == "interactable") return Keep(t, Declare(t, interactables_, "interactable"));
+            if (word == "minigame") return Keep(t, Declare(t, minigames_, "minigame"));
+            if (word == "prop") return Keep(t, Need(t, 2, "prop NAME [from TEMPLATE] [at X Y] ..."));
+            if (word == "pickup") return Keep(t, Need(t, 3, "pickup NAME item/ITEM [at X Y] ..."));
+            if (word == "with" || word == "set") {
+                if (out_.scene.empty() || (out_.scene.back().kind != "prop" && out_.scene.back().kind != "pickup" &&
+                                           out_.scene.back().kind != "with" && out_.scene.back().kind != "set"))
+                    return At(t[0], "'" + word + "' changes the prop written just before it; write a prop first");
+                return Keep(t, Need(t, 2, word == "with" ? "with COMPONENT field=value..." : "set PATH COMPONENT.field=value..."));
+            }
+            if (word == "level-fields") return Fields(t, 1, out_.levelFields);
+            if (word == "scene") {
+                if (t.size() != 2 || t[1].text != "json")
+                    return At(t[0], "write: scene json (the level's scene is its JSON template)");
+                out_.sceneInJson = true;
+                return Ok();
+            }
         } else if (word == "beat" || word == "hero" || word == "cast" || word == "interactable") {
             return At(t[0], "'" + word + "' belongs before the first state, with the rest of the scene");
         }
@@ -118,11 +133,32 @@ private:
         return Ok();
     }
 
+    // A scene statement that read well is kept, words and all, for the scene.
+    Status Keep(const Tokens& t, Status read) {
+        if (read) return read;
+        SceneItem item;
+        item.kind = t[0].text;
+        item.at = Here(t[0]);
+        size_t from = 1;
+        if (item.kind != "with" && item.kind != "set") {
+            item.name = t[1].text;
+            from = 2;
+        }
+        for (size_t i = from; i < t.size(); ++i) {
+            item.words.push_back(t[i].text);
+            item.columns.push_back(t[i].column);
+            item.quoted.push_back(t[i].quoted);
+        }
+        out_.scene.push_back(std::move(item));
+        return Ok();
+    }
+
     Status LevelBackground(const Tokens& t) {
         if (Status s = Need(t, 2, "background NAME")) return s;
         auto v = EnumValue<BACKGROUND_TYPES>(t[1].text);
         if (!v) return At(t[1], "no background '" + t[1].text + "'" + DidYouMean(t[1].text, EnumList<BACKGROUND_TYPES>()));
         background_ = *v;
+        out_.background = *v;
         return Ok();
     }
 

@@ -15,6 +15,7 @@ namespace mw::test {
 namespace {
 
 const char* kScene = R"(level level_01 "Test"
+scene json
 background DIRTY_ROOM
 beat root goesToPD=true
 hero Vinnie
@@ -46,48 +47,48 @@ std::unique_ptr<Content> Load(const std::string& body) {
     return c.ok() ? std::move(*c) : nullptr;
 }
 
-// The scene above is 7 lines: the first state starts on line 8.
+// The scene above is 8 lines: the first state starts on line 9.
 TEST(StoryScriptTest, EveryErrorNamesFileLineAndColumnInPlainWords) {
     struct Case {
         const char* body;
         const char* expected;
     } cases[] = {
-        {"state Intro\nGuss: Hello.\n", "test.story: 9:1: no character 'Guss' in this level; did you mean 'Gus'?"},
-        {"state Intro\nRosa: Hello.\n", "test.story: 9:1: no character 'Rosa' in this level; add one with: cast Rosa"},
-        {"state Intro\nface Vinnie SADD\n", "9:13: no expression 'SADD'; did you mean 'SAD'?"},
-        {"state Intro\nface Gus SEXY\n", "9:10: no expression of an extra 'SEXY'"},
-        {"state Intro\nlook UP\n", "9:6: no gaze 'UP'; write one of TL TM TR"},
-        {"state Intro\nhint TapFod\n", "9:6: no hint 'TapFod' in this level; did you mean 'TapFood'?"},
-        {"state Intro\ninteractive Fod on\n", "9:13: no interactable 'Fod' in this level; did you mean 'Food'?"},
-        {"state Intro\ninventory maybe\n", "9:11: expected on or off, not 'maybe'"},
-        {"state Intro\nwait soon\n", "9:6: expected a number, not 'soon'"},
-        {"state Intro\nwait -1\n", "9:6: a wait cannot be negative"},
-        {"state Intro\nhold SANDWICH\n", "9:6: no item 'SANDWICH'"},
-        {"state Intro\ndress HOBOO\n", "9:7: no outfit 'HOBOO'; did you mean 'HOBO'?"},
-        {"state Intro\njump\n", "9:1: no direction 'jump'"},
-        {"state Intro\nfac Vinnie SAD\n", "9:1: no direction 'fac'; did you mean 'face'?"},
-        {"state Intro\n-> Outro\n", "9:4: no state 'Outro' to go on to"},
-        {"state Intro\n-> Intro on sunday\n", "9:10: write: on continue"},
-        {"state Intro\n-> Intro on continue option\n", "9:22: which option? write: option N"},
-        {"state Intro\noption \"Go\" opt/go right -> Intro\n", "9:1: an option belongs after 'choose'"},
-        {"state Intro\nchoose\noption \"Go\" opt/go maybe -> Intro\n", "10:20: say whether the option is right or wrong"},
-        {"state Intro\nchoose\noption \"Go\" opt/go right -> Nowhere\n", "10:29: no state 'Nowhere' to go on to"},
+        {"state Intro\nGuss: Hello.\n", "test.story: 10:1: no character 'Guss' in this level; did you mean 'Gus'?"},
+        {"state Intro\nRosa: Hello.\n", "test.story: 10:1: no character 'Rosa' in this level; add one with: cast Rosa"},
+        {"state Intro\nface Vinnie SADD\n", "10:13: no expression 'SADD'; did you mean 'SAD'?"},
+        {"state Intro\nface Gus SEXY\n", "10:10: no expression of an extra 'SEXY'"},
+        {"state Intro\nlook UP\n", "10:6: no gaze 'UP'; write one of TL TM TR"},
+        {"state Intro\nhint TapFod\n", "10:6: no hint 'TapFod' in this level; did you mean 'TapFood'?"},
+        {"state Intro\ninteractive Fod on\n", "10:13: no interactable 'Fod' in this level; did you mean 'Food'?"},
+        {"state Intro\ninventory maybe\n", "10:11: expected on or off, not 'maybe'"},
+        {"state Intro\nwait soon\n", "10:6: expected a number, not 'soon'"},
+        {"state Intro\nwait -1\n", "10:6: a wait cannot be negative"},
+        {"state Intro\nhold SANDWICH\n", "10:6: no item 'SANDWICH'"},
+        {"state Intro\ndress HOBOO\n", "10:7: no outfit 'HOBOO'; did you mean 'HOBO'?"},
+        {"state Intro\njump\n", "10:1: no direction 'jump'"},
+        {"state Intro\nfac Vinnie SAD\n", "10:1: no direction 'fac'; did you mean 'face'?"},
+        {"state Intro\n-> Outro\n", "10:4: no state 'Outro' to go on to"},
+        {"state Intro\n-> Intro on sunday\n", "10:10: write: on continue"},
+        {"state Intro\n-> Intro on continue option\n", "10:22: which option? write: option N"},
+        {"state Intro\noption \"Go\" opt/go right -> Intro\n", "10:1: an option belongs after 'choose'"},
+        {"state Intro\nchoose\noption \"Go\" opt/go maybe -> Intro\n", "11:20: say whether the option is right or wrong"},
+        {"state Intro\nchoose\noption \"Go\" opt/go right -> Nowhere\n", "11:29: no state 'Nowhere' to go on to"},
         {"state Intro\nchoose\noption \"Go\" opt/go right save ALLIANCE -> Intro\n",
-         "10:31: write the flag as NAME=VALUE"},
-        {"state Intro\nVinnie: Hi.\nstate Intro\n", "10:7: state 'Intro' is written twice"},
-        {"state Intro\n-> B\nstate B\nstate C\n", "11:7: nothing leads to state 'C'"},
-        {"state Intro\nstate B after Nobody\n", "9:15: no state 'Nobody'"},
-        {"state Intro\n& \n", "9:1: '&' starts a direction at the same moment"},
-        {"state Intro\nnext \"later\n", "9:6: this quote is not closed on its line"},
-        {"cast Gus\nstate Intro\n", "8:6: 'Gus' is in the cast twice"},
-        {"hero Rocky\nstate Intro\n", "8:1: the level has a hero already: Vinnie"},
-        {"flag ALLIANCE\n", "8:1: 'flag' belongs inside a state"},
+         "11:31: write the flag as NAME=VALUE"},
+        {"state Intro\nVinnie: Hi.\nstate Intro\n", "11:7: state 'Intro' is written twice"},
+        {"state Intro\n-> B\nstate B\nstate C\n", "12:7: nothing leads to state 'C'"},
+        {"state Intro\nstate B after Nobody\n", "10:15: no state 'Nobody'"},
+        {"state Intro\n& \n", "10:1: '&' starts a direction at the same moment"},
+        {"state Intro\nnext \"later\n", "10:6: this quote is not closed on its line"},
+        {"cast Gus\nstate Intro\n", "9:6: 'Gus' is in the cast twice"},
+        {"hero Rocky\nstate Intro\n", "9:1: the level has a hero already: Vinnie"},
+        {"flag ALLIANCE\n", "9:1: 'flag' belongs inside a state"},
         {"", "the level has no state; add one with: state Intro"},
-        {"state Intro\nbackground NOWHERE\n", "9:12: no background 'NOWHERE'"},
-        {"state Intro\ndo Foo int=x\n", "9:8: expected a number, not 'x'"},
-        {"state Intro\nbeat x\n", "9:1: 'beat' belongs before the first state"},
-        {"state Intro\n-> Intro when ALLIANCE is\n", "9:24: is what? write: when ALLIANCE is N"},
-        {"state Intro\n-> Intro when ALLIANCE is one\n", "9:27: expected a number, not 'one'"},
+        {"state Intro\nbackground NOWHERE\n", "10:12: no background 'NOWHERE'"},
+        {"state Intro\ndo Foo int=x\n", "10:8: expected a number, not 'x'"},
+        {"state Intro\nbeat x\n", "10:1: 'beat' belongs before the first state"},
+        {"state Intro\n-> Intro when ALLIANCE is\n", "10:24: is what? write: when ALLIANCE is N"},
+        {"state Intro\n-> Intro when ALLIANCE is one\n", "10:27: expected a number, not 'one'"},
     };
     for (const Case& c : cases) {
         std::string got = Compile(c.body);
@@ -100,7 +101,7 @@ TEST(StoryScriptTest, AControlCharacterInALineIsRefusedWhereItStands) {
     std::string body = "state Intro\nVinnie: Day ";
     body += '\0';
     body += " three\n";
-    EXPECT_EQ(Compile(body), "content/scripts/test.story: 9:13: a control character (code 0) in the text; remove it");
+    EXPECT_EQ(Compile(body), "content/scripts/test.story: 10:13: a control character (code 0) in the text; remove it");
 }
 
 TEST(StoryScriptTest, AScriptMustBeginWithItsLevel) {
@@ -163,7 +164,7 @@ TEST(StoryScriptTest, DirectionsAreTimedAStepApartAndChoicesBranchByRightAndWron
     EXPECT_EQ(intro->events[2].function, "StartDialogue");
     EXPECT_EQ(intro->events[3].function, "WaitForInput");
     EXPECT_EQ(intro->events[4].function, "ShowOptionsButtons");
-    EXPECT_EQ(intro->events[0].where, "9:1");  // the writer's line, for every later finding
+    EXPECT_EQ(intro->events[0].where, "10:1");  // the writer's line, for every later finding
 
     // Shown from its line on, hidden again after the next line: not for the whole state.
     const auto* a = content->Get<AnimationClip>("clip/l01/A");
