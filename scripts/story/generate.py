@@ -24,8 +24,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 
 
+def whole(v):
+    """Numbers that are whole written without ".0"."""
+    if isinstance(v, float) and v.is_integer():
+        return int(v)
+    if isinstance(v, list):
+        return [whole(x) for x in v]
+    if isinstance(v, dict):
+        return {k: whole(x) for k, x in v.items()}
+    return v
+
+
 def compact(v):
-    return json.dumps(v, sort_keys=True, ensure_ascii=False)
+    return json.dumps(whole(v), sort_keys=True, ensure_ascii=False, separators=(",", ":"))
 
 
 def node_text(o, col=0):
@@ -38,19 +49,19 @@ def node_text(o, col=0):
     pad = "\n" + " " * (col + 1)
     parts = [compact({k: v})[1:-1] for k, v in sorted(o.items()) if k not in ("children", "components", "set")]
     if "children" in o:
-        parts.append('"children": [' + ",".join(pad + " " + node_text(c, col + 2) for c in o["children"]) + "]")
+        parts.append('"children":[' + ",".join(pad + " " + node_text(c, col + 2) for c in o["children"]) + "]")
     if "components" in o:
-        parts.append('"components": [' + ",".join(pad + " " + compact(c) for c in o["components"]) + "]")
+        parts.append('"components":[' + ",".join(pad + " " + compact(c) for c in o["components"]) + "]")
     if "set" in o:
-        parts.append('"set": {' + ",".join(pad + " " + compact({k: v})[1:-1] for k, v in sorted(o["set"].items())) + "}")
+        parts.append('"set":{' + ",".join(pad + " " + compact({k: v})[1:-1] for k, v in sorted(o["set"].items())) + "}")
     return "{" + ("," + pad).join(parts) + "}"
 
 
 def document_text(data):
     if "records" in data:
-        return '{"records": [\n' + ",\n".join(compact(r) for r in data["records"]) + "\n]}\n"
+        return '{"records":[\n' + ",\n".join(compact(r) for r in data["records"]) + "\n]}\n"
     if "template" in data:
-        return '{"template": %s, "root":\n%s}\n' % (compact(data["template"]), node_text(data["root"]))
+        return '{"template":%s,"root":\n%s}\n' % (compact(data["template"]), node_text(data["root"]))
     return json.dumps(data, indent=2, sort_keys=True, ensure_ascii=False) + "\n"
 
 
@@ -195,7 +206,7 @@ def main():
         write(root, "levels/%s.json" % L.id, L.template())
         write(root, "story/%s.json" % L.id, records(L.all_records()))
     write(root, "hub/police_department.json", people.hub_template())
-    for tid in sorted(library.USED):
+    for tid in library.written():
         write(root, library.file_name(tid), library.template(tid))
     # The library holds what the levels place, and nothing stale.
     for folder, _, names in os.walk(os.path.join(root, "library")):

@@ -154,27 +154,30 @@ BROW_POSES = {  # expression -> (L dy, L angle, R dy, R angle)
 }
 
 
-def face_sprites(prefix, skin, expressions=EXPRESSIONS):
-    out = [sprite(prefix + "/head", [3.2, 3.0], [E([-1.45, 0.0], [0.4, 0.6], skin), E([1.45, 0.0], [0.4, 0.6], skin),
-                                                  E([0, 0], [2.9, 2.7], skin)]),
-           sprite(prefix + "/eye", [1.1, 1.1], [E([0, 0], [1.0, 1.05], WHITE, w=0.05)]),
-           sprite(prefix + "/pupil", [0.4, 0.4], [C([0, 0], 0.17, INK, False), C([0.06, 0.06], 0.05, WHITE, False)]),
-           sprite(prefix + "/lid", [1.1, 1.1], [E([0, 0], [1.04, 1.09], skin, w=0.05), R([0, -0.05], [0.9, 0.06], INK, False)]),
-           sprite(prefix + "/brow", [0.8, 0.3], [RR([0, 0], [0.75, 0.18], INK, 0.08, False)]),
-           sprite(prefix + "/nose", [0.6, 0.6], [E([0, 0], [0.45, 0.38], shade(skin, 0.9), w=0.04)]),
-           sprite(prefix + "/distress", [3.0, 3.0], [P([(1.1, 0.9), (1.25, 0.5), (1.0, 0.5)], CYAN, w=0.03),
-                                                      P([(-1.2, 1.0), (-1.05, 0.6), (-1.3, 0.6)], CYAN, w=0.03),
-                                                      R([-0.7, 1.05], [0.6, 0.05], [0.4, 0.3, 0.6, 0.6], False, rot=10),
-                                                      R([0.7, 1.05], [0.6, 0.05], [0.4, 0.3, 0.6, 0.6], False, rot=-10)])]
-    if "MAD" not in expressions:
-        out = [sp for sp in out if sp["id"] != prefix + "/distress"]
-    for e in expressions:
-        out.append(sprite(prefix + "/mouth/" + e.lower(), [1.4, 1.0], mouth_shapes(e)))
+def face_sprites(prefix, skin):
+    """The face parts that take the skin's colour; the rest are shared (face/...)."""
+    return [sprite(prefix + "/head", [3.2, 3.0], [E([-1.45, 0.0], [0.4, 0.6], skin), E([1.45, 0.0], [0.4, 0.6], skin),
+                                                   E([0, 0], [2.9, 2.7], skin)]),
+            sprite(prefix + "/lid", [1.1, 1.1], [E([0, 0], [1.04, 1.09], skin, w=0.05), R([0, -0.05], [0.9, 0.06], INK, False)]),
+            sprite(prefix + "/nose", [0.6, 0.6], [E([0, 0], [0.45, 0.38], shade(skin, 0.9), w=0.04)])]
+
+
+def shared_face_sprites():
+    """Eyes, pupils, brows, mouths and the distress marks every face draws alike."""
+    out = [sprite("face/eye", [1.1, 1.1], [E([0, 0], [1.0, 1.05], WHITE, w=0.05)]),
+           sprite("face/pupil", [0.4, 0.4], [C([0, 0], 0.17, INK, False), C([0.06, 0.06], 0.05, WHITE, False)]),
+           sprite("face/brow", [0.8, 0.3], [RR([0, 0], [0.75, 0.18], INK, 0.08, False)]),
+           sprite("face/distress", [3.0, 3.0], [P([(1.1, 0.9), (1.25, 0.5), (1.0, 0.5)], CYAN, w=0.03),
+                                                P([(-1.2, 1.0), (-1.05, 0.6), (-1.3, 0.6)], CYAN, w=0.03),
+                                                R([-0.7, 1.05], [0.6, 0.05], [0.4, 0.3, 0.6, 0.6], False, rot=10),
+                                                R([0.7, 1.05], [0.6, 0.05], [0.4, 0.3, 0.6, 0.6], False, rot=-10)])]
+    for e in EXPRESSIONS:
+        out.append(sprite("face/mouth/" + e.lower(), [1.4, 1.0], mouth_shapes(e)))
     return out
 
 
 def hero_sprites():
-    out = face_sprites("hero", SKIN)
+    out = shared_face_sprites() + face_sprites("hero", SKIN)
     for o in OUTFITS:
         out += body_sprites("hero", o, LOOKS[o])
         out.append(sprite("hero/hair/" + o.lower(), [3.2, 4.0], hair_shapes(o)))
@@ -251,17 +254,17 @@ def face_objects(prefix, order, hero_face=False, expr_default="SMILE"):
     parts = [obj("Skull", [sprite_renderer(prefix + "/head", order + 10)]),
              obj("Nose", [sprite_renderer(prefix + "/nose", order + 13)], position=[0, -0.3])]
     for side, x in (("L", -EYE_X), ("R", EYE_X)):
-        parts.append(obj("Eye" + side, [sprite_renderer(prefix + "/eye", order + 11)], [
-            obj("Pupil", [sprite_renderer(prefix + "/pupil", order + 12)]),
+        parts.append(obj("Eye" + side, [sprite_renderer("face/eye", order + 11)], [
+            obj("Pupil", [sprite_renderer("face/pupil", order + 12)]),
             obj("Lid", [sprite_renderer(prefix + "/lid", order + 14)], active=False)], position=[x, EYE_Y]))
     if hero_face:
         l, r = BROW_POSES[expr_default][0], BROW_POSES[expr_default][2]
         parts.append(obj("Brows", children=[
-            obj("BrowL", [sprite_renderer(prefix + "/brow", order + 15)], position=[BROW_L[0], BROW_L[1] + l]),
-            obj("BrowR", [sprite_renderer(prefix + "/brow", order + 15)], position=[BROW_R[0], BROW_R[1] + r])], position=BROWS_AT))
+            obj("BrowL", [sprite_renderer("face/brow", order + 15)], position=[BROW_L[0], BROW_L[1] + l]),
+            obj("BrowR", [sprite_renderer("face/brow", order + 15)], position=[BROW_R[0], BROW_R[1] + r])], position=BROWS_AT))
         for e in EXPRESSIONS:
-            parts.append(obj("Mouth_" + e, [sprite_renderer(prefix + "/mouth/" + e.lower(), order + 12)], active=e == expr_default))
-        parts.append(obj("Distress", [sprite_renderer(prefix + "/distress", order + 15)], active=False))
+            parts.append(obj("Mouth_" + e, [sprite_renderer("face/mouth/" + e.lower(), order + 12)], active=e == expr_default))
+        parts.append(obj("Distress", [sprite_renderer("face/distress", order + 15)], active=False))
     return parts
 
 
@@ -273,7 +276,7 @@ EXTRA_FACE_POSES = {  # face -> (mouth expression of the hero set, brow dy, brow
 
 
 def extra_sprites(prefix, skin, look, outfit_key, hair=None, beard=None, extra_shapes=None):
-    out = face_sprites(prefix, skin, sorted({m for m, _, _ in EXTRA_FACE_POSES.values()}))
+    out = face_sprites(prefix, skin)
     out += body_sprites(prefix, outfit_key, look)
     out.append(sprite(prefix + "/hand", [0.5, 0.5], [C([0, 0], 0.24, skin)]))
     out.append(sprite(prefix + "/neck", [0.7, 0.7], [R([0, 0], [0.6, 0.6], skin, False)]))
@@ -288,9 +291,9 @@ def extra_faces(prefix, order):
     for f in EXTRA_FACES:
         m, dy, ang = EXTRA_FACE_POSES[f]
         faces.append(obj("Face_" + f, children=[
-            obj("BrowL", [sprite_renderer(prefix + "/brow", order + 15)], position=[-EYE_X, 0.75 + dy], rotation=-ang),
-            obj("BrowR", [sprite_renderer(prefix + "/brow", order + 15)], position=[EYE_X, 0.75 + dy], rotation=ang),
-            obj("Mouth", [sprite_renderer(prefix + "/mouth/" + m.lower(), order + 12)])], active=f == "IDLE"))
+            obj("BrowL", [sprite_renderer("face/brow", order + 15)], position=[-EYE_X, 0.75 + dy], rotation=-ang),
+            obj("BrowR", [sprite_renderer("face/brow", order + 15)], position=[EYE_X, 0.75 + dy], rotation=ang),
+            obj("Mouth", [sprite_renderer("face/mouth/" + m.lower(), order + 12)])], active=f == "IDLE"))
     return faces
 
 
@@ -299,7 +302,14 @@ def extra(name, display, color, kind, prefix, outfit_key, order, position, ballo
     """A secondary character, placed from the library's cast/<name>."""
     root = _extra(name, display, color, kind, prefix, outfit_key, order, position, balloon, flip, tag, skins, face, scale)
     lib = _extra(name, display, color, kind, prefix, outfit_key, 0, [0, 0], None, False, tag, skins, "IDLE", scale)
+    # Extras share one build; each names its own pictures.
+    library.based_on("cast/" + name, "cast/Extra", EXTRA_BASE())
     return library.placeable(root, "cast/" + name, lib, order)
+
+
+def EXTRA_BASE():
+    """A secondary character, drawn with Gus's pictures until a placement names others."""
+    return _extra("Extra", "Extra", [1, 1, 1, 1], "Victim", "gus", "MODERN", 0, [0, 0], None)
 
 
 def _extra(name, display, color, kind, prefix, outfit_key, order, position, balloon, flip=False, tag="Extra",

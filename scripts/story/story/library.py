@@ -125,11 +125,11 @@ def place(tid, inst, base=0):
     return node
 
 
-def place_or_inline(tid, inst, base=0):
+def place_or_inline(tid, inst, base=0, what=None):
     try:
         return place(tid, inst, base)
     except NotPlaceable as e:
-        INLINE.append("%s kept whole: %s" % (tid, e))
+        INLINE.append("%s written whole, not as %s: %s" % (what or inst.get("name"), tid, e))
         return inst
 
 
@@ -157,8 +157,31 @@ def convert(node):
     return {k: convert(v) if k == "children" else v for k, v in node.items()}
 
 
+BASES = {}  # id -> the template it is written as a placement of, where it can be
+
+
+def based_on(tid, base_id, base_root):
+    """Writes `tid` as `base_id` (defined as `base_root`) with overrides, if it can be."""
+    define(base_id, base_root)
+    BASES[tid] = base_id
+
+
 def template(tid):
-    return {"template": tid, "root": copy.deepcopy(TEMPLATES[tid])}
+    root = copy.deepcopy(TEMPLATES[tid])
+    base = BASES.get(tid)
+    if base:
+        root = place_or_inline(base, root, what=tid)
+    return {"template": tid, "root": root}
+
+
+def written():
+    """Every template to write: those placed, and the bases they are written on."""
+    out = set(USED)
+    for tid in sorted(USED):
+        t = template(tid)
+        if "place" in t["root"]:
+            out.add(t["root"]["place"])
+    return sorted(out)
 
 
 def file_name(tid):
