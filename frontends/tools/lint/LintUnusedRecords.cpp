@@ -1,5 +1,6 @@
 // Records that nothing reaches: not named by a template or the scene, nor by
 // a record that is itself reached. A warning: the game runs without them.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -57,6 +58,15 @@ void CheckUnusedRecords(const LintInput& in, Findings& out) {
             if (owner != s.value) names[owner].insert(s.value);
         }
     }
+    // Values in a placing node's `set` are typed by the placed template, not
+    // by the schema: any string there that names a record reaches it.
+    std::function<void(const Value&, bool)> walk = [&](const Value& v, bool inSet) {
+        if (inSet && v.IsString() && in.content && in.content->FindRecord(v.AsString())) reached.push_back(v.AsString());
+        for (const Value& item : v.items()) walk(item, inSet);
+        for (const auto& [key, member] : v.members()) walk(member, inSet || (key == "set" && v.Find("place")));
+    };
+    for (const LintFile& f : in.parsed)
+        if (!f.doc.Find("records")) walk(f.doc, false);
     std::set<std::string> used;
     while (!reached.empty()) {
         std::string id = reached.back();

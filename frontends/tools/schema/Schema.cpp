@@ -224,7 +224,13 @@ json Generator::Build() {
           {"rotation", Ref("rotation")},
           {"scale", Ref("vec3")},
           {"components", {{"type", "array"}, {"items", Ref("component")}}},
-          {"children", {{"type", "array"}, {"items", Ref("object")}}}}},
+          {"children", {{"type", "array"}, {"items", Ref("object")}}},
+          {"place", {{"type", "string"}, {"description", "a template id: its root is built here, with this node's overrides"}}},
+          {"sortingBase", {{"type", "integer"}, {"description", "added to every sortingOrder the placed template writes"}}},
+          {"set",
+           {{"type", "object"},
+            {"description", "object path inside the placed template -> component type -> fields (or object keys)"},
+            {"additionalProperties", {{"type", "object"}}}}}}},
         {"additionalProperties", false}};
     defs["objectPath"] = NullableString(
         "path of an object: \"./A/B\" (or \".\") from the object carrying the component, otherwise from the "
