@@ -21,6 +21,9 @@ SEED=${MW_SHUFFLE_SEED:-$(( $(date +%s) % 100000 ))}
 echo "shuffled suite: $BUILD/mw_tests --gtest_shuffle --gtest_random_seed=$SEED"
 XDG_DATA_HOME="$(cd "$BUILD" && pwd)/test-data" "$BUILD/mw_tests" --gtest_shuffle --gtest_random_seed="$SEED" --gtest_brief=1
 
+# The editors' grammar for story scripts, through the engine VS Code uses.
+scripts/test-editors.sh
+
 # The browser build and its tests in Chromium (installs its own toolchain and browser).
 if [ -x scripts/test-web.sh ] && [ "${MW_SKIP_WEB:-0}" != "1" ]; then
   scripts/test-web.sh
