@@ -45,6 +45,36 @@ size_t Text::Utf16PrefixBytes(std::string_view utf8, int units) {
     return i;
 }
 
+TextString& TextString::append(std::string_view s) {
+    // A character cut short at the old end may be completed by the new bytes;
+    // then what was counted before no longer holds.
+    bool tailWhole = true;
+    for (size_t i = s_.size() > 3 ? s_.size() - 3 : 0; i < s_.size(); ++i)
+        if (static_cast<unsigned char>(s_[i]) >= 0xC0) tailWhole = false;
+    const int before = units_;
+    s_.append(s);
+    if (!tailWhole || before < 0) return Changed();
+    units_ = before + Text::Utf16Length(s);
+    return *this;
+}
+
+int TextString::units() const {
+    if (units_ < 0) units_ = Text::Utf16Length(s_);
+    return units_;
+}
+
+size_t TextString::PrefixBytes(int units) const {
+    if (units >= this->units()) return s_.size();
+    if (units <= 0) return 0;
+    if (units < prefixUnits_) prefixUnits_ = 0, prefixBytes_ = 0;
+    // From the last answer on: it ends on a character boundary.
+    const std::string_view rest = std::string_view(s_).substr(prefixBytes_);
+    const size_t more = Text::Utf16PrefixBytes(rest, units - prefixUnits_);
+    prefixUnits_ += Text::Utf16Length(rest.substr(0, more));
+    prefixBytes_ += more;
+    return prefixBytes_;
+}
+
 int Text::visibleLength() const {
     int all = length();
     return maxVisibleCharacters < 0 || maxVisibleCharacters > all ? all : maxVisibleCharacters;

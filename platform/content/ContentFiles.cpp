@@ -4,8 +4,27 @@
 
 namespace mw {
 
+namespace {
+
+// Without "." and empty segments ("art/./a.png" is "art/a.png"), which files
+// held in memory do not resolve as a disk does.
+std::string Plain(const std::string& relPath) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= relPath.size()) {
+        std::size_t slash = relPath.find('/', start);
+        if (slash == std::string::npos) slash = relPath.size();
+        const std::string segment = relPath.substr(start, slash - start);
+        if (!segment.empty() && segment != ".") out += (out.empty() ? "" : "/") + segment;
+        start = slash + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string CheckNamedFile(const FileSource& files, const std::string& root, const std::string& relPath) {
-    const std::string full = root + "/" + relPath;
+    const std::string full = root + "/" + Plain(relPath);
     if (!files.Exists(full)) return "no file '" + relPath + "' in the content folder";
     if (!files.Inside(root, full)) return "'" + relPath + "' leads out of the content folder through a symbolic link";
     return {};

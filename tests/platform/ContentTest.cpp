@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "content/levels/level_03.json: /root/components/0/buddy: expected an object path"},
         BadCase{"DuplicateKey", R"({"records": [{"type": "Beat", "id": "x", "reward": 1, "reward": 2}]})",
                 "content/levels/level_03.json: /records/0/reward: the key \"reward\" appears twice"},
+        BadCase{"NulInAString", R"({"records": [{"type": "Beat", "id": "Day \u0000 three"}]})",
+                "content/levels/level_03.json: /records/0/id: a control character (U+0000) in a string; only newline "
+                "and tab may be written"},
         BadCase{"UnknownFileKind", R"({"levels": []})",
                 "content/levels/level_03.json: /: expected one of \"records\", \"template\" or \"scene\""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@ namespace {
 Result<std::unique_ptr<Content>> LoadRecords(const std::string& records) {
     MemoryFiles files;
     files.Add("content/art.json", R"({"records": [)" + records + "]}");
+    files.Add("content/art/streets/night street.png", "png");
     return Content::Load(files, "content");
 }
 
@@ -83,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSprite{"BackslashPath", R"({"type": "Sprite", "id": "s", "image": "art\\..\\..\\a.png"})",
                   "/records/0/image", "separate folders with '/'"},
         BadSprite{"EmptyPath", R"({"type": "Sprite", "id": "s", "image": ""})", "/records/0/image", "expected a path"},
+        // Lint's words: the game would otherwise load and only miss it when drawing.
+        BadSprite{"MissingImage", R"({"type": "Sprite", "id": "s", "image": "art/streets/day street.png"})",
+                  "/records/0/image", "no file 'art/streets/day street.png' in the content folder"},
         BadSprite{"MaterialValueNotANumber", R"({"type": "Material", "id": "m", "floats": {"_Greyscale": "grey"}})",
                   "/records/0/floats/_Greyscale", "expected a number"}),
     [](const ::testing::TestParamInfo<BadSprite>& info) { return std::string(info.param.name); });

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "frontends/tools/lint/LintChecks.h"
+#include "platform/content/ContentCompiler.h"
+#include "platform/content/ContentFiles.h"
 #include "platform/content/JsonReader.h"
 
 namespace mw::tools {
@@ -81,18 +83,44 @@ LintReport LintContent(const FileSource& files, const std::string& root, const L
     if (!list) {
         out.Error(list.error().file, list.error().where, list.error().message);
     } else {
-        for (const std::string& path : *list) {
+        // The loader's limits, so that lint reads no more than the game would.
+        ContentBudget budget;
+        std::size_t valuesLeft = kJsonValues;
+        JsonOptions json;
+        json.valuesLeft = &valuesLeft;
+        json.refuseControlCharacters = true;
+        Status tooMany = budget.CountFiles(list->size(), root);
+        if (tooMany) out.Error(tooMany->file, tooMany->where, tooMany->message);
+        for (const std::string& path : tooMany ? std::vector<std::string>() : *list) {
             auto text = files.Read(path);
             if (!text) {
                 out.Error(path, text.error().where, text.error().message);
                 continue;
             }
-            auto doc = ParseJson(*text, path);
+            if (Status s = budget.AddFile(path, text->size())) {
+                out.Error(s->file, s->where, s->message);
+                break;
+            }
+            auto doc = ParseJson(*text, path, json);
             if (!doc) {
                 out.Error(path, doc.error().where, doc.error().message);
                 continue;
             }
             in.parsed.push_back({path, std::move(*doc), {}});
+        }
+        // Scripts are checked as what they compile into, with their own lines.
+        for (const ContentCompiler::Entry& compiler : ContentCompiler::All()) {
+            auto sources = files.List(root, compiler.suffix);
+            if (!sources) continue;
+            for (const std::string& path : *sources) {
+                auto text = files.Read(path);
+                auto docs = text ? compiler.compile(*text, path) : Result<std::vector<Value>>(text.error());
+                if (!docs) {
+                    out.Error(path, docs.error().where, docs.error().message);
+                    continue;
+                }
+                for (Value& doc : *docs) in.parsed.push_back({path, std::move(doc), {}});
+            }
         }
         CheckSchema(in, out);
 

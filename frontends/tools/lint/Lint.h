@@ -33,11 +33,9 @@ struct LintReport {
     std::string ToText() const;
 };
 
-struct LintOptions {
-    // Resolve sprite files on disk so a symbolic link leading out of the
-    // content folder is caught (files held in memory have no links).
-    bool followLinksOnDisk = false;
-};
+// Nothing to choose yet: symbolic links are followed wherever the files
+// have them (on disk), as the loader does.
+struct LintOptions {};
 
 LintReport LintContent(const FileSource& files, const std::string& root, const LintOptions& options = {});
 

@@ -35,9 +35,7 @@ int LintCommand(int argc, char** argv) {
         return Usage("--content '" + content + "' is not a folder");
 
     DiskFiles files;
-    LintOptions options;
-    options.followLinksOnDisk = true;
-    LintReport report = LintContent(files, content, options);
+    LintReport report = LintContent(files, content);
     const std::string text = report.ToText();
     std::fputs(text.c_str(), stdout);
     return report.errors() > 0 ? 1 : 0;

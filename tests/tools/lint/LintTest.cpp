@@ -54,9 +54,7 @@ TEST(LintTest, TheCleanFixtureHasNoFindings) {
 
 TEST(LintTest, TheGamesContentHasNoErrors) {
     DiskFiles files;
-    LintOptions options;
-    options.followLinksOnDisk = true;
-    LintReport r = LintContent(files, std::string(MW_SOURCE_DIR) + "/content", options);
+    LintReport r = LintContent(files, std::string(MW_SOURCE_DIR) + "/content");
     EXPECT_EQ(r.errors(), 0) << Lines(r);
 }
 
@@ -168,10 +166,16 @@ TEST(LintTest, ABrokenFileStillLetsTheSchemaCheckTheRest) {
 
 TEST(LintTest, ErrorsComeFirstThenWarningsThenTheCounts) {
     MemoryFiles files = Fixture("story.json", R"({"type": "Sprite", "id": "pic",)",
-                                R"({"type": "Sprite", "id": "spare", "image": "art/gone.png"}, {"type": "Sprite", "id": "pic",)");
+                                R"({"type": "Sprite", "id": "spare"}, {"type": "Sprite", "id": "pic",)");
+    // An error that still lets the content load, so the warning is found too.
+    std::string story = *files.Read("content/story.json");
+    const std::string from = R"({"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})";
+    story.replace(story.find(from), from.size(), from + R"(, {"tag": "Wait", "nextLevel": "beat/leave"})");
+    files.Add("content/story.json", story);
     LintReport r = LintContent(files, "content");
     EXPECT_EQ(r.ToText(),
-              "error: content/story.json: /records/0/image: no file 'art/gone.png' in the content folder\n"
+              "error: content/story.json: /records/2/optionSelections/options: beat 'beat/root' offers 3 options; a "
+              "decision offers one or two (only two option buttons take a choice)\n"
               "warning: content/story.json: /records/0: record 'spare' (Sprite) is never used: no template, no scene "
               "and no used record names it\n"
               "1 error, 1 warning\n");
@@ -203,9 +207,7 @@ TEST(LintTest, ASymbolicLinkOutOfTheFolderIsCaughtOnDisk) {
     fs::create_symlink("../../outside.png", content + "/art/pic.png");
 
     DiskFiles files;
-    LintOptions options;
-    options.followLinksOnDisk = true;
-    LintReport r = LintContent(files, content, options);
+    LintReport r = LintContent(files, content);
     EXPECT_EQ(Lines(r), "error: " + content +
                             "/story.json: /records/0/image: 'art/pic.png' leads out of the content folder through a "
                             "symbolic link\n");
