@@ -14,7 +14,8 @@ const char* kHat = R"({"template": "lib/hat", "root": {
   "name": "Hat", "components": [{"type": "Probe", "label": "hat", "target": "Brim", "value": 1}],
   "children": [
     {"name": "Brim", "components": [{"type": "SpriteRenderer", "sortingOrder": 2}]},
-    {"name": "Band", "components": [{"type": "SpriteRenderer"}]}]}})";
+    {"name": "Band", "components": [{"type": "SpriteRenderer"}]},
+    {"name": "Rim", "components": [{"type": "SpriteRenderer"}]}]}})";
 
 const char* kHead = R"({"template": "lib/head", "root": {
   "name": "Head", "position": [1, 1, 0],
@@ -77,9 +78,11 @@ TEST(TemplateNestingTest, PlacedTreesTakeTheirOverridesAndResolveWhereTheyAreWri
     EXPECT_EQ(OrderAt(boss, "Hat/Band"), 23);   // the head's set (3) on the crew's base
     EXPECT_EQ(OrderAt(boss, "Hat/Brim"), 31);   // the crew's set, as written
     EXPECT_EQ(OrderAt(boss, "Badge"), 4);       // added by the crew: the crew's base
+    EXPECT_EQ(OrderAt(boss, "Hat/Rim"), 30);    // an order left out is the base's
     GameObject* alone = Instantiate(*(*content)->FindTemplate("lib/head"));
     EXPECT_EQ(OrderAt(alone, "Hat/Brim"), 12);
     EXPECT_EQ(OrderAt(alone, "Face"), 1);
+    EXPECT_EQ(OrderAt(alone, "Hat/Rim"), 10);
 }
 
 TEST(TemplateNestingTest, BadPlacementsAreLoadErrorsThatNameTheFileAndPlace) {
