@@ -4,7 +4,7 @@
 
 namespace mw {
 
-void Dialogue::Describe(FieldBuilder<Dialogue, Dialogue>& t) {
+void Dialogue::DescribeLocated(FieldBuilder<Dialogue, Dialogue>& t) {
     t.Field("isMainCharacter", &Dialogue::isMainCharacter);
     t.Field("extraType", &Dialogue::extraType);
     t.Field("dialogue", &Dialogue::dialogue);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/Located.h"
 #include "platform/engine/Record.h"
 #include "platform/render/Sprite.h"
 #include "story/StoryEnums.h"
@@ -40,7 +41,8 @@ struct Dialogue {
     ExtraCharacterType extraType = ExtraCharacterType::Boss;  // not read
     std::string dialogue;
     bool isThought = false;
-    static void Describe(FieldBuilder<Dialogue, Dialogue>& t);
+    std::string where;  // where it is written, for findings about one line
+    static void DescribeLocated(FieldBuilder<Dialogue, Dialogue>& t);
 };
 
 // One choice of a decision.

@@ -528,7 +528,7 @@ void LevelExplorer::Coverage(const Template* level) {
                 continue;
             }
             report_.linesNeverReached.push_back(
-                {b->id, static_cast<int>(i), b->dialogues[i].dialogue, {b->file, b->where + "/dialogues/" + std::to_string(i)}});
+                {b->id, static_cast<int>(i), b->dialogues[i].dialogue, {b->file, b->dialogues[i].where}});
         }
         if (!beats_.count(b)) continue;
         const auto& opts = b->optionSelections.options;
