@@ -24,12 +24,9 @@ void SmallContent(const std::string& dir) {
     Write(dir + "/story/records.json", R"({"records": [
         {"type": "Sprite", "id": "opt/give", "size": [1, 1]},
         {"type": "Sprite", "id": "chars/rosa", "size": [1, 1]},
-        {"type": "ScriptableItem", "id": "item/wallet", "item": "WALLET", "icon": "opt/give"}
+        {"type": "ScriptableItem", "id": "item/wallet", "itemName": "WALLET", "icon": "opt/give"}
     ]})");
     Write(dir + "/ui/slot.json", R"({"template": "ui/slot", "root": {"name": "Slot"}})");
-    Write(dir + "/scripts/level_01.story",
-          "level level_01 \"Test\"\nbackground DIRTY_ROOM\nhero Vinnie\ncast Rosa\n"
-          "state Intro\nstart HOBO\nRosa: Hello.\nwin\n");
 }
 
 // The "examples" at a JSON pointer of the schema, as strings.
@@ -54,7 +51,8 @@ Value WithoutNames(const Value& v) {
     }
     if (!v.IsObject()) return v;
     const Value* d = v.Find("description");
-    const bool names = v.Find("x-record") || (d && d->IsString() && d->AsString() == "id of a template");
+    const bool names = v.Find("x-record") || (d && d->IsString() && (d->AsString() == "id of a template" ||
+                                                                    d->AsString().rfind("a template id", 0) == 0));
     Value out = Value::Object(v.path());
     for (const auto& [key, member] : v.members())
         if (!(names && key == "examples")) out.Set(key, WithoutNames(member));
@@ -81,15 +79,12 @@ TEST(SchemaNamesTest, FieldsThatNameARecordOrTemplateOfferTheContentsNames) {
     // Items, in a list too.
     EXPECT_EQ(ExamplesAt(defs, {"component.ItemPickUp", "properties", "item"}), (Names{"item/wallet"}));
     EXPECT_EQ(ExamplesAt(defs, {"record.ScriptableLevel", "properties", "itemsAllowed", "items"}), (Names{"item/wallet"}));
-    // Beats a script compiles into are records like any other.
-    Names levels = ExamplesAt(defs, {"struct.Option", "properties", "nextLevel"});
-    EXPECT_TRUE(Has(levels, "l01/root")) << levels.size();
-    EXPECT_FALSE(Has(levels, "opt/give"));
     // Templates, and a field that takes any record takes every kind.
     Names templates = ExamplesAt(defs, {"component.Inventory", "properties", "uiItemTemplate"});
     EXPECT_TRUE(Has(templates, "ui/slot"));
-    Names any = ExamplesAt(defs, {"struct.AnimationEvent", "properties", "object"});
-    EXPECT_TRUE(Has(any, "opt/give") && Has(any, "item/wallet") && Has(any, "l01/root"));
+    EXPECT_EQ(ExamplesAt(defs, {"object", "properties", "place"}), templates);  // the cast, placed
+    EXPECT_EQ(ExamplesAt(defs, {"struct.AnimationEvent", "properties", "object"}),
+              (Names{"chars/rosa", "item/wallet", "opt/give"}));
     // Kinds the content has none of get no empty list.
     EXPECT_EQ(defs.Find("component.Animator")->Find("properties")->Find("controller")->Find("examples"), nullptr);
 
@@ -99,6 +94,23 @@ TEST(SchemaNamesTest, FieldsThatNameARecordOrTemplateOfferTheContentsNames) {
     auto bare = ParseJson(test::ReadWhole(dir.path() + "/plain/" + kSchemaFileName), "plain");
     ASSERT_TRUE(bare.ok());
     EXPECT_TRUE(ToJson(WithoutNames(*schema)) == ToJson(*bare));
+}
+
+// The story's own folder, story scripts and the library included: the beats
+// of the first level, its items, the cast templates a level places.
+TEST(SchemaNamesTest, TheStorysNamesAreOffered) {
+    test::ToolTempDir dir;
+    test::ToolRun run = test::RunMeanwhile({"schema", "--content", std::string(MW_SOURCE_DIR) + "/content", "--out", dir.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto schema = ParseJson(test::ReadWhole(dir.path() + "/" + kSchemaFileName), "schema");
+    ASSERT_TRUE(schema.ok()) << schema.error().ToString();
+    const Value& defs = *schema->Find("definitions");
+    std::vector<std::string> levels = ExamplesAt(defs, {"struct.Option", "properties", "nextLevel"});
+    EXPECT_TRUE(Has(levels, "l01/root")) << levels.size();
+    EXPECT_FALSE(Has(levels, "item/wallet"));
+    EXPECT_TRUE(Has(ExamplesAt(defs, {"component.ItemPickUp", "properties", "item"}), "item/wallet"));
+    std::vector<std::string> placed = ExamplesAt(defs, {"object", "properties", "place"});
+    EXPECT_TRUE(Has(placed, "cast/Hero") && Has(placed, "level_01")) << placed.size();
 }
 
 TEST(SchemaNamesTest, ABadFolderOrBrokenContentIsRefusedAndWritesNothing) {
