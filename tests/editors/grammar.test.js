@@ -122,6 +122,21 @@ test('each kind of statement gets its scope', async () => {
     ['do SetMoney int=20', 'SetMoney', 'support.function.event'],
     ['do SetMoney int=20', 'int', 'variable.parameter.field'],
     ['do SetMoney int=20', '20', 'constant.numeric'],
+    ['-> Dragon when ALLIANCE is not 1', 'ALLIANCE', 'variable.parameter'],
+    ['-> Dragon when ALLIANCE is not 1', 'not', 'keyword.operator.comparison'],
+    ['state Fed also in more', 'also', 'keyword.other.also'],
+    ['state Fed also in more', 'more', 'entity.name.namespace.beat'],
+    ['pickup Dove item/dove at 3.2 3.2 hidden', 'pickup', 'keyword.other.scene'],
+    ['pickup Dove item/dove at 3.2 3.2 hidden', 'hidden', 'keyword.other.place'],
+    ['pickup Dove item/dove at -3.2 3.2', '-3.2', 'constant.numeric'],
+    ['cast Gus at 2.4 -6.2 facing left face HAPPY', 'facing', 'keyword.other.place'],
+    ['cast Gus at 2.4 -6.2 facing left face HAPPY', 'HAPPY', 'constant.language.enum'],
+    ['hint TapDove tap "Tap the dove" at 320 320', 'tap', 'keyword.other.place'],
+    ['hint TapDove tap "Tap the dove" at 320 320', 'Tap the dove', 'string.quoted.double'],
+    ['hint off TapDove', 'off', 'keyword.other'],
+    ['set Lid SpriteRenderer.sprite=prop/lid', 'SpriteRenderer.sprite', 'variable.parameter.field'],
+    ['with SpriteRenderer order=3', 'with', 'keyword.other.scene'],
+    ['scene json', 'scene', 'keyword.other.scene'],
   ];
   for (const [text, piece, scope] of cases) {
     const scopes = scopesOf(await line(text), piece);
@@ -174,7 +189,11 @@ test('words are keywords only in their places', async () => {
 
 const scripts = () =>
   fs.existsSync(scriptsDir) ? fs.readdirSync(scriptsDir).filter((f) => f.endsWith('.story')).sort() : [];
-const fixtures = fs.readdirSync(path.join(__dirname, 'fixtures')).filter((f) => f.endsWith('.story'));
+// The grammar's own fixture, and the scene the game's tests play.
+const fixtures = [
+  ...fs.readdirSync(path.join(__dirname, 'fixtures')).filter((f) => f.endsWith('.story')).map((f) => path.join(__dirname, 'fixtures', f)),
+  path.join(root, 'tests', 'fixtures', 'first-scene', 'level_01.story'),
+].filter((f) => fs.existsSync(f));
 
 // What must hold for any script, checked line by line over real ones.
 async function checkScript(file) {
@@ -212,8 +231,8 @@ async function checkScript(file) {
   });
 }
 
-test('the fixture scene and every story script colour as the compiler reads them', async (t) => {
-  for (const f of fixtures) await checkScript(path.join(__dirname, 'fixtures', f));
+test('the fixtures and every story script colour as the compiler reads them', async (t) => {
+  for (const f of fixtures) await checkScript(f);
   const found = scripts();
   if (found.length === 0) t.diagnostic('no scripts in content/scripts yet; only the fixture was checked');
   for (const f of found) await checkScript(path.join(scriptsDir, f));
@@ -233,6 +252,7 @@ test('snippet choices are whole enumerations the compiler takes', () => {
     gaze: ['TL', 'TM', 'TR', 'CL', 'CM', 'CR', 'BL', 'BC', 'BR'],
     verdict: ['right', 'wrong'],
     switch: ['on', 'off'],
+    side: ['left', 'right'],
   };
   const key = (values) => [...values].sort().join(',');
   const byKey = new Map(Object.entries(known).map(([kind, values]) => [key(values), kind]));
