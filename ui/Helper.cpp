@@ -189,13 +189,17 @@ Routine Helper::IETextWriter(Ref<Text> _txtObject, std::string _textToType, floa
     if (!_txtObject) co_return;
     _txtObject->text = "";
     const int units = Text::Utf16Length(_textToType);
-    size_t typed = 0;  // bytes of _textToType shown so far
+    size_t typed = 0;     // bytes of _textToType shown so far
+    int typedUnits = 0;   // and their units
     for (int unit = 1; unit <= units; ++unit) {
         // The first half of a two-unit character adds nothing yet: UTF-8
-        // cannot hold half a character.
-        size_t end = Text::Utf16PrefixBytes(_textToType, unit);
-        _txtObject->text += _textToType.substr(typed, end - typed);
-        typed = end;
+        // cannot hold half a character. Only the rest is walked, so a step
+        // costs what it types, not the line so far.
+        const std::string_view rest = std::string_view(_textToType).substr(typed);
+        const size_t more = Text::Utf16PrefixBytes(rest, unit - typedUnits);
+        typedUnits += Text::Utf16Length(rest.substr(0, more));
+        _txtObject->text += rest.substr(0, more);
+        typed += more;
         co_await WaitFrame{};
         if (!_txtObject) co_return;
         co_await WaitSeconds{_timePerLetter};

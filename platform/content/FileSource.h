@@ -3,6 +3,7 @@
 // memory while desktop reads the disk.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,16 @@ private:
 class MemoryFiles : public FileSource {
 public:
     void Add(std::string path, std::string text) { files_[std::move(path)] = std::move(text); }
+    // A file that is there but not held here (an image the page serves
+    // beside the content): content may name it; it is neither read nor listed.
+    void AddPresent(std::string path) { present_.insert(std::move(path)); }
     Result<std::string> Read(const std::string& path) const override;
     Result<std::vector<std::string>> List(const std::string& dir, const std::string& suffix) const override;
-    bool Exists(const std::string& path) const override { return files_.count(path) > 0; }
+    bool Exists(const std::string& path) const override { return files_.count(path) > 0 || present_.count(path) > 0; }
 
 private:
     std::map<std::string, std::string> files_;
+    std::set<std::string> present_;
 };
 
 }  // namespace mw

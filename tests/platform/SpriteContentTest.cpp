@@ -10,7 +10,7 @@ namespace {
 Result<std::unique_ptr<Content>> LoadRecords(const std::string& records) {
     MemoryFiles files;
     files.Add("content/art.json", R"({"records": [)" + records + "]}");
-    files.Add("content/art/streets/night street.png", "png");
+    files.AddPresent("content/art/streets/night street.png");  // as the page serves images
     return Content::Load(files, "content");
 }
 
