@@ -155,7 +155,7 @@ const std::vector<BadInput>& Cases() {
         {"NotAnObject", [] { return LoadError({{kBad, "[1, 2]"}}); }, "content/bad.json: /: expected an object"},
         {"NestedTooDeep",
          [] { return LoadError({{kBad, "{\"records\":\n" + std::string(300, '[') + std::string(300, ']') + "}"}}); },
-         "content/bad.json: line 2, column 256: nested more than 256 levels deep"},
+         "content/bad.json: line 2, column 64: nested more than 64 levels deep"},
         {"InvalidUtf8", [] { return LoadError(Records("{\"type\": \"Sprite\", \"id\": \"\xff\"}")); },
          "content/bad.json: line 1, column 40: syntax error while parsing value - invalid string: ill-formed UTF-8 "
          "byte; last read: '\"\xFF'"},
