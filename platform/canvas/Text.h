@@ -73,7 +73,6 @@ public:
     int compare(std::string_view x) const { return s_.compare(x); }
 
     friend bool operator==(const TextString& a, std::string_view b) { return std::string_view(a.s_) == b; }
-    friend auto operator<=>(const TextString& a, std::string_view b) { return std::string_view(a.s_) <=> b; }
     friend std::string operator+(const TextString& a, std::string_view b) { return a.s_ + std::string(b); }
     friend std::string operator+(std::string_view a, const TextString& b) { return std::string(a) + b.s_; }
     friend std::string operator+(const TextString& a, char b) { return a.s_ + b; }
