@@ -34,6 +34,11 @@ public:
 
     const Record* FindRecord(std::string_view id) const override;
     const Template* FindTemplate(std::string_view id) const override;
+    std::vector<std::string> TemplateIds() const override {
+        std::vector<std::string> ids;
+        for (const auto& [id, t] : templates_) ids.push_back(id);
+        return ids;
+    }
     template <class R>
     const R* Get(std::string_view id) const {
         return RecordCast<R>(FindRecord(id));

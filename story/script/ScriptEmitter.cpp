@@ -188,10 +188,12 @@ private:
         const std::string& before = s.after ? l_.FindState(*s.after)->beat
                                     : from != cameFrom_.end() ? l_.FindState(from->second)->beat : std::string("root");
         if (before != s.beat) {
-            Value v = Value::Object(p);
-            v.Set("time", Value::Number(0, true, p));
-            v.Set("function", Value::String("SetScriptableLevel", p));
-            v.Set("object", Value::String(l_.BeatId(s.beat), p));
+            // At the "state" word: a place of its own, apart from the clip's.
+            const std::string ep = std::to_string(s.at.line) + ":1";
+            Value v = Value::Object(ep);
+            v.Set("time", Value::Number(0, true, ep));
+            v.Set("function", Value::String("SetScriptableLevel", ep));
+            v.Set("object", Value::String(l_.BeatId(s.beat), ep));
             events.Push(std::move(v));
         }
         for (const ScriptEvent& e : s.events) {

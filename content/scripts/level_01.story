@@ -1,0 +1,71 @@
+# Level 1: Vinnie wakes up broke and hungry.
+level level_01 "Rock bottom"
+scene json
+background DIRTY_ROOM
+hero Vinnie
+hint TapBulb
+hint TapFood
+hint TapWallet
+interactable Bulb
+interactable Food
+
+state Intro
+start HOBO
+face Vinnie SAD
+look BC
+Vinnie thinks: Day three without pizza.
+look CR
+face Vinnie DISTRESS
+Vinnie: My fridge has one item. It moved.
+face Vinnie MAD
+look CM
+Vinnie thinks: I need money. Where's my wallet?
+look TM
+Vinnie thinks: Too bright to find anything.
+interactive Bulb on
+& hint TapBulb
+& wait for event
+-> Found
+
+state Found
+hide Dark
+hint off
+interactive all off
+inventory on
+hold WALLET
+face Vinnie HAPPY
+look CM
+Vinnie: My lucky wallet! Found it!
+face Vinnie SAD
+put-away
+Vinnie thinks: Empty. As usual.
+inventory off
+look CR
+Vinnie thinks: So hungry. That sandwich?
+interactive Food on
+hint TapFood
+-> Yuck on continue option 0
+
+state Yuck in yuck
+hint off
+interactive all off
+face Vinnie DISTRESS
+Vinnie: Nope. It winked at me.
+face Vinnie MAD
+look TR
+Vinnie thinks: Gus at the store is hiring.
+choose
+option "Get a job" opt/store right -> Job
+option "Sleep more" opt/sleep wrong -> Sleep
+
+state Job in job
+face Vinnie HAPPY
+look CM
+Vinnie: Time to get rich. Or fed.
+win
+
+state Sleep in sleep
+face Vinnie SAD
+Vinnie thinks: Five more minutes...
+Vinnie thinks: ...Three weeks later.
+lose
