@@ -88,6 +88,7 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         for (const std::string& path : *sources) {
             auto text = files.Read(path);
             if (!text) return text.error();
+            if (Status s = budget.AddFile(path, text->size())) return *s;
             auto docs = compiler.compile(*text, path);
             if (!docs) return docs.error();
             for (Value& doc : *docs) parsed.push_back({path, std::move(doc)});
