@@ -97,6 +97,46 @@ TEST(StoryScriptTest, EveryErrorNamesFileLineAndColumnInPlainWords) {
     }
 }
 
+// A scene the script builds: its own statements' errors.
+TEST(StoryScriptTest, SceneStatementsReportTheirErrorsAtTheirWords) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"level l \"T\"\nhero Vinnie\npickup Dove dove at 1 1\nstate A\nwin\n",
+         "s.story: 3:13: name the item the pickup gives: pickup Dove item/NAME at X Y"},
+        {"level l \"T\"\nhero Vinnie\nhint Tap tap at 0 0\nstate A\nwin\n",
+         "s.story: 3:10: a tap hint says what to do: hint Tap tap \"Tap the door\" at X Y"},
+        {"level l \"T\"\nhero Vinnie\ncast Gus facing up\nstate A\nwin\n", "s.story: 3:17: facing left or facing right"},
+        {"level l \"T\"\nhero Vinnie\ncast Gus at 1 x\nstate A\nwin\n", "s.story: 3:15: expected a number, not 'x'"},
+        {"level l \"T\"\nhero Vinnie\ncast Gus standing\nstate A\nwin\n",
+         "s.story: 3:10: 'standing' is not an option of cast"},
+        {"level l \"T\"\nhero Vinnie\ncast Gus balloon above\nstate A\nwin\n",
+         "s.story: 3:10: a balloon sits left, right or middle, not 'above'"},
+        {"level l \"T\"\nhero Vinnie\ncast Gus face SEXY\nstate A\nwin\n", "s.story: 3:10: no starting face 'SEXY' for Gus"},
+        {"level l \"T\"\nhero Vinnie\nprop Glow sprite prop/glow in Dark\nstate A\nwin\n",
+         "s.story: 3:11: no prop 'Dark' written before Glow to put it in"},
+        {"level l \"T\"\nhero Vinnie\nwith Animator controller=x\nstate A\nwin\n",
+         "s.story: 3:1: 'with' changes the prop written just before it; write a prop first"},
+        {"level l \"T\"\nhero Vinnie\nprop P sprite prop/p\nset Look\nstate A\nwin\n",
+         "s.story: 4:5: write: set PATH COMPONENT.field=value"},
+        {"level l \"T\"\nhero Vinnie\nprop P sprite prop/p\nwith Animator controller\nstate A\nwin\n",
+         "s.story: 4:15: expected field=value here, not 'controller'"},
+        {"level l \"T\"\nhero Vinnie\nminigame Keypad at 0 0\nstate A\nwin\n",
+         "s.story: 3:17: a minigame comes from the library: minigame Keypad from TEMPLATE"},
+        {"level l \"T\"\ncast Gus\nstate A\nwin\n", "s.story: 1:1: a scene needs its hero: hero NAME"},
+        {"level l \"T\"\nscene yaml\nstate A\nwin\n", "s.story: 2:1: write: scene json"},
+        {"level l \"T\"\nlevel-fields totalPickups\nstate A\nwin\n", "s.story: 2:14: expected name=value here"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        for (const ContentCompiler::Entry& e : ContentCompiler::All())
+            if (e.suffix == ".story")
+                if (auto docs = e.compile(c.script, "s.story"); !docs.ok()) got = docs.error().ToString();
+        EXPECT_NE(got.find(c.expected), std::string::npos) << "script:\n" << c.script << "\ngot: " << got;
+    }
+}
+
 TEST(StoryScriptTest, AControlCharacterInALineIsRefusedWhereItStands) {
     std::string body = "state Intro\nVinnie: Day ";
     body += '\0';
