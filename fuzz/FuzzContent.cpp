@@ -9,6 +9,9 @@
 //    (MW_FUZZ_FRAMES, default 3), so the game's own components meet the odd
 //    values too.
 // Loading gives the content or an error naming the file; never a crash.
+// Seeds in fuzz/corpus/content go past each limit of the reader (nesting, a
+// long string, a wide array, many keys): the largest, 400 KB, sets how long
+// an input libFuzzer makes, so mutations reach the size paths too.
 #include <cstdlib>
 #include <memory>
 #include <set>
