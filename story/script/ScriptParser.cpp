@@ -340,7 +340,7 @@ private:
         state_->lines.emplace_back(state_->lineCount++, line);
         Event(t[0], "StartDialogue").intValue = c->hero ? 0 : c->extra;
         together_ = false;
-        Event(t[0], "WaitForInput");
+        Event(t.back(), "WaitForInput");  // at the text: a place of its own for later findings
         return Ok();
     }
 

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "platform/content/ContentCompiler.h"
+#include "story/script/HubScript.h"
 #include "story/script/SceneEmitter.h"
 #include "story/script/ScriptEmitter.h"
 #include "story/script/ScriptParser.h"
@@ -10,6 +11,7 @@ namespace mw::script {
 namespace {
 
 Result<std::vector<Value>> CompileStory(std::string_view text, const std::string& path) {
+    if (IsHubScript(text)) return CompileHubScript(text, path);
     auto level = ParseLevelScript(text, path);
     if (!level) return level.error();
     // The scene first: EmitLevel takes the records it builds from the script.

@@ -137,6 +137,52 @@ TEST(StoryScriptTest, SceneStatementsReportTheirErrorsAtTheirWords) {
     }
 }
 
+std::string CompileAs(const std::string& text, const std::string& file) {
+    for (const ContentCompiler::Entry& e : ContentCompiler::All())
+        if (e.suffix == ".story")
+            if (auto docs = e.compile(text, file); !docs.ok()) return docs.error().ToString();
+    return "";
+}
+
+TEST(StoryScriptTest, TheHubsBriefingsAreTimedAndTheirErrorsPlaced) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"hub pd\nbriefing c\nChief: Hi.\n", "h.story: 3:1: no one called 'Chief' briefs here; name the officer first"},
+        {"hub pd\nofficer Chief\nChef: Hi.\n", "h.story: 3:1: no one called 'Chef' briefs here; did you mean 'Chief'?"},
+        {"hub pd\nofficer Chief\nChief: Hi.\n", "h.story: 3:1: a line belongs in a briefing"},
+        {"hub pd\nofficer Chief\nbriefing c\nzoom Wall big\n", "h.story: 4:11: expected a number, not 'big'"},
+        {"hub pd\nofficer Chief\nbriefing c\nzoom Wall 2 from 0 0\n", "h.story: 4:1: a zoom that moves says both"},
+        {"hub pd\nofficer Chief\nbriefing c\nnext level\nChief: Late.\n", "h.story: 5:1: the briefing has gone on"},
+        {"hub pd\nofficer Chief\nbriefing c\njump\n", "h.story: 4:1: no hub statement 'jump'"},
+        {"hub pd\nofficer Chief\n", "h.story: 1:1: the hub has no briefing"},
+    };
+    for (const Case& c : cases) {
+        std::string got = CompileAs(c.script, "h.story");
+        EXPECT_NE(got.find(c.expected), std::string::npos) << c.script << "\ngot: " << got;
+    }
+
+    MemoryFiles files;
+    files.Add("content/scripts/hub.story",
+              "hub pd\nofficer Chief\nbriefing pd/test\nzoom Wall 1.5 until 0.4 0.2\nChief: One.\ndiscard 1\nnext level\n");
+    auto content = Content::Load(files, "content");
+    ASSERT_TRUE(content.ok()) << content.error().ToString();
+    const auto* clip = (*content)->Get<AnimationClip>("pd/test");
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->events.size(), 4u);
+    EXPECT_FLOAT_EQ(clip->events[0].time, 0.2f);  // the line
+    EXPECT_EQ(clip->events[0].stringValue, "One.");
+    EXPECT_FLOAT_EQ(clip->events[1].time, 0.3f);  // its wait
+    EXPECT_FLOAT_EQ(clip->events[2].time, 0.5f);  // the picture discarded
+    EXPECT_EQ(clip->events[3].function, "GoToNextLevel");
+    EXPECT_FLOAT_EQ(clip->events[3].time, 0.9f);
+    EXPECT_FLOAT_EQ(clip->Length(), 1.1f);
+    // The wall zooms in over 0.3 s and is back 0.2 s before the end.
+    EXPECT_FLOAT_EQ(clip->curves[0].Sample(0.3f), 1.5f);
+    EXPECT_FLOAT_EQ(clip->curves[0].Sample(0.7f), 1.0f);
+}
+
 TEST(StoryScriptTest, AControlCharacterInALineIsRefusedWhereItStands) {
     std::string body = "state Intro\nVinnie: Day ";
     body += '\0';
