@@ -8,13 +8,14 @@
 
 #include "platform/content/Value.h"
 #include "platform/engine/Error.h"
+#include "platform/engine/Limits.h"
 
 namespace mw {
 
 // Values of one document, or of one content folder with all its files: each
 // value costs a node with its path, so this caps the memory of a load. The
 // whole story holds under 70,000.
-inline constexpr std::size_t kJsonValues = 1000000;
+using limits::kJsonValues;
 
 struct JsonOptions {
     // Values still allowed, shared by several documents and counted down;

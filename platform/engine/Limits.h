@@ -22,6 +22,7 @@ inline constexpr std::size_t kSettingsBytes = 1u << 20;          // the services
 inline constexpr std::size_t kJsonDepth = 64;                    // nesting
 inline constexpr std::size_t kJsonItems = 200000;                // elements of one array or members of one object
 inline constexpr std::size_t kStringBytes = 64u << 10;           // one string (a line of dialogue is far below)
+inline constexpr std::size_t kJsonValues = 1000000;              // values of one document or one content load (the story: about 67,000)
 
 // Scripted and recorded runs.
 inline constexpr double kRunSeconds = 24 * 60 * 60;              // total scripted or recorded play time

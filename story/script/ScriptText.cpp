@@ -1,5 +1,7 @@
 #include "story/script/ScriptText.h"
 
+#include "platform/engine/Limits.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -53,6 +55,11 @@ std::vector<SourceLine> SplitLines(std::string_view text, std::string& error) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (number == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);  // a byte order mark
+        if (raw.size() > limits::kStringBytes) {
+            error = std::to_string(number) + ":1: a line longer than the limit of " + std::to_string(limits::kStringBytes) +
+                    " bytes; split it";
+            return {};
+        }
         // A control character would show wrongly (a NUL ends a line early).
         for (size_t k = 0; k < raw.size(); ++k) {
             const unsigned char c = static_cast<unsigned char>(raw[k]);

@@ -190,6 +190,11 @@ TEST(StoryScriptTest, AControlCharacterInALineIsRefusedWhereItStands) {
     EXPECT_EQ(Compile(body), "content/scripts/test.story: 10:13: a control character (code 0) in the text; remove it");
 }
 
+TEST(StoryScriptTest, ALineOverTheStringLimitIsRefusedNotTypedForever) {
+    std::string body = "state Intro\nVinnie: " + std::string(70000, 'a') + "\n";
+    EXPECT_EQ(Compile(body), "content/scripts/test.story: 10:1: a line longer than the limit of 65536 bytes; split it");
+}
+
 TEST(StoryScriptTest, AScriptMustBeginWithItsLevel) {
     for (const ContentCompiler::Entry& e : ContentCompiler::All()) {
         if (e.suffix != ".story") continue;
