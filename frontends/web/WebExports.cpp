@@ -35,6 +35,11 @@ MW_EXPORT(mw_add_file) void mw_add_file(const char* path, int32_t pathLength, co
     g_files.Add(std::string(View(path, pathLength)), std::string(View(text, textLength)));
 }
 
+// An image the page serves beside the content: present for the loader's checks, read by the page.
+MW_EXPORT(mw_add_present) void mw_add_present(const char* path, int32_t pathLength) {
+    g_files.AddPresent(std::string(View(path, pathLength)));
+}
+
 // 1 when the game runs; 0 with the reason in the console (content that does not load).
 MW_EXPORT(mw_start) int32_t mw_start(double seed) {
     mw::Log::SetSink(mw::web::ConsoleLog);

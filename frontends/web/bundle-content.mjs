@@ -1,6 +1,6 @@
 // Bundles a content folder for the page: every .json and .story file into content.json
-// ({"files": {"content/<path>": text}}), image files copied beside it under
-// content/, and the privacy links of the services configuration (the
+// ({"files": {"content/<path>": text}, "images": ["content/<path>"]}), image
+// files copied beside it under content/, and the privacy links of the services configuration (the
 // attribution token stays out of the served folder).
 //   node bundle-content.mjs CONTENT_DIR SERVICES_JSON OUT_DIR
 import fs from 'node:fs';
@@ -30,6 +30,7 @@ function main([contentDir, servicesFile, outDir]) {
   const rels = [];
   walk(contentDir, '', rels);
   const files = {};
+  const images = [];  // served beside the bundle: the game knows they are there
   fs.rmSync(path.join(outDir, 'content'), { recursive: true, force: true });
   for (const rel of rels) {
     const ext = path.extname(rel).toLowerCase();
@@ -38,6 +39,7 @@ function main([contentDir, servicesFile, outDir]) {
       const to = path.join(outDir, 'content', rel);
       fs.mkdirSync(path.dirname(to), { recursive: true });
       fs.copyFileSync(path.join(contentDir, rel), to);
+      images.push(`content/${rel}`);
     }
   }
   if (servicesFile && fs.existsSync(servicesFile)) {
@@ -53,7 +55,7 @@ function main([contentDir, servicesFile, outDir]) {
   }
   fs.mkdirSync(outDir, { recursive: true });
   const out = path.join(outDir, 'content.json');
-  fs.writeFileSync(`${out}.tmp`, JSON.stringify({ files }));
+  fs.writeFileSync(`${out}.tmp`, JSON.stringify({ files, images }));
   fs.renameSync(`${out}.tmp`, out);
 }
 

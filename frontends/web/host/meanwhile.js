@@ -120,6 +120,7 @@ async function loadContent() {
   const bundle = await response.json();
   for (const [path, text] of Object.entries(bundle.files))
     withString(path, (pp, pl) => withString(text, (tp, tl) => game.mw_add_file(pp, pl, tp, tl)));
+  for (const path of bundle.images || []) withString(path, (pp, pl) => game.mw_add_present(pp, pl));
 }
 
 function showProblem(text) {
