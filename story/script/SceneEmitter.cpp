@@ -37,7 +37,7 @@ public:
         cast.Set("name", Str("Cast", p));
         Value members = Arr(p), balloons = Arr(p), hints = Arr(p), minigames = Arr(p);
         Value extras = Arr(p), interactables = Arr(p), tutorial = Arr(p), games = Arr(p);
-        std::vector<Value> props;
+        std::vector<Value> props, rootComponents;
         int extra = 0;
         bool hero = false;
         for (size_t i = 0; i < l_.scene.size(); ++i) {
@@ -60,17 +60,25 @@ public:
             } else if (item.kind == "minigame") {
                 auto g = Placed(item, "Minigames/");
                 if (!g) return g.error();
+                if (Status s = Changes(*g, i)) return *s;
                 minigames.Push(std::move(*g));
                 games.Push(Str("Minigames/" + item.name, item.at.Text()));
             } else if (item.kind == "prop" || item.kind == "pickup") {
                 auto pr = item.kind == "pickup" ? Pickup(item) : Placed(item, "");
                 if (!pr) return pr.error();
-                // "with" and "set" lines after it belong to it.
-                while (i + 1 < l_.scene.size() && (l_.scene[i + 1].kind == "with" || l_.scene[i + 1].kind == "set")) {
-                    item_ = &l_.scene[++i];
-                    if (Status s = Change(*pr, *item_)) return *s;
-                }
+                if (Status s = Changes(*pr, i)) return *s;
                 if (Status s = Attach(props, std::move(*pr), item)) return *s;
+            } else if (item.kind == "root-component") {
+                // A component of the level's root besides the director, as a
+                // prop's "with" writes one.
+                Value holder = Obj(item.at.Text());
+                SceneItem with = item;
+                with.words.insert(with.words.begin(), item.name);
+                with.columns.insert(with.columns.begin(), item.at.column);
+                with.quoted.insert(with.quoted.begin(), false);
+                with.kind = "with";
+                if (Status s = Change(holder, with)) return *s;
+                rootComponents.push_back(holder.Find("components")->items().front());
             }
         }
         if (!hero) return Fail("a scene needs its hero: hero NAME", l_.at.Text(), l_.file);
@@ -108,6 +116,7 @@ public:
         level.Set("rootScriptableLevel", Str(l_.BeatId("root"), p));
         for (const auto& [key, v] : l_.levelFields) level.Set(key, v);
         components.Push(std::move(level));
+        for (Value& c : rootComponents) components.Push(std::move(c));
         root.Set("components", std::move(components));
 
         Value doc = Obj("");
@@ -442,21 +451,36 @@ private:
         return std::to_string(item.at.line) + ":" + std::to_string(word < item.columns.size() ? item.columns[word] : item.at.column);
     }
 
+    // The "with" and "set" lines after scene item i belong to it.
+    Status Changes(Value& v, size_t& i) {
+        while (i + 1 < l_.scene.size() && (l_.scene[i + 1].kind == "with" || l_.scene[i + 1].kind == "set")) {
+            item_ = &l_.scene[++i];
+            if (Status s = Change(v, *item_)) return *s;
+        }
+        return Ok();
+    }
+
     // with COMPONENT field=value...   |   set PATH COMPONENT.field=value...
     Status Change(Value& prop, const SceneItem& item) {
         const std::string p = item.at.Text();
-        size_t first = item.kind == "with" ? 1 : 2;
+        // The first word is the component (with) or the path (set); fields follow.
         if (item.kind == "set" && item.words.size() < 2) return At(item, 0, "write: set PATH COMPONENT.field=value");
         Value component = Component(item.words[0].c_str(), p);
-        for (size_t i = first; i < item.words.size() || (item.kind == "set" && i == first && i <= item.words.size()); ++i) {
-            if (i >= item.words.size()) break;
+        for (size_t i = 1; i < item.words.size(); ++i) {
             std::string w = item.words[i];
             size_t eq = w.find('=');
             if (eq == std::string::npos || eq == 0) return At(item, i, "expected field=value here, not '" + w + "'");
             std::string key = w.substr(0, eq), text = w.substr(eq + 1);
-            if (!text.empty() && text[0] == '[')
+            bool quoted = item.quoted[i];
+            // field="quoted text": the quote is the next word, written right after the '='.
+            if (text.empty() && i + 1 < item.words.size() && item.quoted[i + 1] &&
+                item.columns[i + 1] == item.columns[i] + static_cast<int>(w.size())) {
+                text = item.words[++i];
+                quoted = true;
+            }
+            if (!quoted && !text.empty() && text[0] == '[')
                 while (text.back() != ']' && i + 1 < item.words.size()) text += " " + item.words[++i];
-            Value v = Scalar(text, item.quoted[i], p);
+            Value v = Scalar(text, quoted, p);
             if (item.kind == "with") {
                 component.Set(key, std::move(v));
             } else {

@@ -92,9 +92,10 @@ private:
             if (word == "minigame") return Keep(t, Declare(t, minigames_, "minigame"));
             if (word == "prop") return Keep(t, Need(t, 2, "prop NAME [from TEMPLATE] [at X Y] ..."));
             if (word == "pickup") return Keep(t, Need(t, 3, "pickup NAME item/ITEM [at X Y] ..."));
+            if (word == "root-component") return Keep(t, Need(t, 2, "root-component TYPE field=value..."));
             if (word == "with" || word == "set") {
-                if (out_.scene.empty() || (out_.scene.back().kind != "prop" && out_.scene.back().kind != "pickup" &&
-                                           out_.scene.back().kind != "with" && out_.scene.back().kind != "set"))
+                const std::string before = out_.scene.empty() ? "" : out_.scene.back().kind;
+                if (before != "prop" && before != "pickup" && before != "minigame" && before != "with" && before != "set")
                     return At(t[0], "'" + word + "' changes the prop written just before it; write a prop first");
                 return Keep(t, Need(t, 2, word == "with" ? "with COMPONENT field=value..." : "set PATH COMPONENT.field=value..."));
             }

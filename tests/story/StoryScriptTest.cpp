@@ -127,6 +127,10 @@ TEST(StoryScriptTest, SceneStatementsReportTheirErrorsAtTheirWords) {
         {"level l \"T\"\ncast Gus\nstate A\nwin\n", "s.story: 1:1: a scene needs its hero: hero NAME"},
         {"level l \"T\"\nscene yaml\nstate A\nwin\n", "s.story: 2:1: write: scene json"},
         {"level l \"T\"\nlevel-fields totalPickups\nstate A\nwin\n", "s.story: 2:14: expected name=value here"},
+        {"level l \"T\"\nhero Vinnie\nroot-component\nstate A\nwin\n",
+         "s.story: 3:1: this needs more: write root-component TYPE field=value..."},
+        {"level l \"T\"\nhero Vinnie\nroot-component BoneMinigameCaller parent\nstate A\nwin\n",
+         "s.story: 3:35: expected field=value here, not 'parent'"},
     };
     for (const Case& c : cases) {
         std::string got;
@@ -285,6 +289,44 @@ TEST(StoryScriptTest, AStateMayBranchOnASavedValueWhenItHasPlayed) {
     EXPECT_TRUE(ways[0].hasExitTime());  // tested when the state has played, not at once
     EXPECT_EQ(ways[1].conditions.back().is, ConditionMode::NotEquals);
     EXPECT_FALSE(ways[1].hasExitTime());
+}
+
+const Value* Named(const Value& parent, const std::string& name) {
+    if (const Value* kids = parent.Find("children"))
+        for (const Value& k : kids->items())
+            if (const Value* n = k.Find("name"); n && n->AsString() == name) return &k;
+    return nullptr;
+}
+
+// Every field of a set line lands, a quoted value stays whole, a minigame
+// takes changes as a prop does, and a root component sits beside the director.
+TEST(StoryScriptTest, SceneChangesLandOnWhatTheyFollow) {
+    const char* script = "level level_01 \"T\"\nhero Vinnie\nprop Bulb from prop/Lightbulb\n"
+                         "set . Lightbulb.darkness=Dark Lightbulb.itemsHiddenInTheDark=[Hints/A, Hints/B]\n"
+                         "with Text text=\"PIN 1234\" color=[0, 0, 0, 1]\n"
+                         "minigame Pad from minigame/Keypad hidden\nset Screen Text.text=____\n"
+                         "root-component BoneMinigameCaller boneKeyMinigameParent=Minigames/Pad\nstate A\nwin\n";
+    for (const ContentCompiler::Entry& e : ContentCompiler::All()) {
+        if (e.suffix != ".story") continue;
+        auto docs = e.compile(script, "s.story");
+        ASSERT_TRUE(docs.ok()) << docs.error().ToString();
+        const Value& root = *docs->back().Find("root");
+        const Value* bulb = Named(root, "Bulb");
+        ASSERT_NE(bulb, nullptr);
+        const Value& light = *bulb->Find("set")->Find(".")->Find("Lightbulb");
+        EXPECT_EQ(light.Find("darkness")->AsString(), "Dark");
+        EXPECT_EQ(light.Find("itemsHiddenInTheDark")->items().size(), 2u);
+        const Value& text = bulb->Find("components")->items().front();
+        EXPECT_EQ(text.Find("text")->AsString(), "PIN 1234");
+        EXPECT_EQ(text.Find("color")->items().size(), 4u);
+        const Value* pad = Named(*Named(root, "Minigames"), "Pad");
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->Find("set")->Find("Screen")->Find("Text")->Find("text")->AsString(), "____");
+        const auto& components = root.Find("components")->items();
+        ASSERT_EQ(components.size(), 3u);
+        EXPECT_EQ(components[2].Find("type")->AsString(), "BoneMinigameCaller");
+        EXPECT_EQ(components[2].Find("boneKeyMinigameParent")->AsString(), "Minigames/Pad");
+    }
 }
 
 TEST(StoryScriptTest, AFieldTheGameDoesNotKnowIsReportedAtTheScriptLine) {
