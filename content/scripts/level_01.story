@@ -1,11 +1,17 @@
 # Level 1: Vinnie wakes up broke and hungry.
 level level_01 "Rock bottom"
-scene json
 background DIRTY_ROOM
 hero Vinnie
-hint TapBulb
-hint TapFood
-hint TapWallet
+prop Bulb from prop/Lightbulb at 0 7.4 order 50
+set . Lightbulb.darkness=Dark Lightbulb.itemsHiddenInTheDark=[Hints/TapBulb] Lightbulb.itemsVisibleInTheDark=[Dark/Wallet, Dark/Glow, Hints/TapWallet]
+prop Food from prop/RottenFood at 2.8 -2 order 44
+set . RottenFood.rottenFoodComment=l01/yuck
+prop Dark sprite prop/dark order 60 hidden
+prop Glow sprite prop/glow order 61 at 3.4 -6.6 in Dark
+pickup Wallet item/wallet at 3.4 -6.6 order 62 in Dark kind ItemPickup_Wallet
+hint TapBulb tap "Tap the light" at 0 460
+hint TapFood tap "Tap the sandwich" at 280 -380 label -60 130
+hint TapWallet tap "Tap the wallet" at 340 -600 label -120 150
 interactable Bulb
 interactable Food
 

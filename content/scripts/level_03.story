@@ -1,12 +1,14 @@
 # Level 3: two gangs want Vinnie. He picks a side, and the story remembers.
 level level_03 "Two gangs"
-scene json
 background BACK_ALLEY
 beat root noItemsToPickup=1
 hero Vinnie
 cast Snyder
-cast Tsunami
-hint TapDove
+cast Tsunami at 0 -7
+prop Roof hidden
+prop Dove from prop/Dove at 3.6 1 order 45 in Roof
+hint TapDove tap "Tap the dove" at 360 210 label -110 130
+level-fields useSideBarInventory=true
 
 state Intro
 start HOBO

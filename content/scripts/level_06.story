@@ -1,17 +1,24 @@
 # Level 6: the heist. Chips for the guard, two batteries, a taser.
 level level_06 "The heist"
-scene json
 background JEWELRY_STORE
 beat root goesToPD=true noItemsToPickup=3 itemsAllowed=[item/chips]
 beat finish itemsAllowed=[item/taser]
 beat armed itemsAllowed=[item/taser, item/battery]
 hero Vinnie
 cast Brutus
-hint DragChips
-hint TapBatteries
-hint DragTaser
-hint DragBattery
-hint TapTaser
+prop Counter hidden
+prop Battery1 from prop/Pickup at -1.4 -2.2 order 45 in Counter
+with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted
+prop Battery2 from prop/Pickup at 0.4 -2.2 order 45 in Counter
+with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted
+prop Case sprite prop/shelf_taser order 44 at -3.2 2.6 hidden
+pickup Taser item/taser at 0 0.5 in Case
+hint DragChips drag HandTutorial_ChipsDrag to -240 -250
+hint TapBatteries tap "Tap the batteries" at -50 -120 label 0 -260
+hint DragTaser tap "Drag the taser onto Vinnie" at -240 -250 label 240 -330
+hint DragBattery tap "Drag a battery onto Vinnie" at -240 -250 label 240 -330
+hint TapTaser tap "Tap the taser" at -320 310 label 110 150
+level-fields totalPickups=2
 
 state Intro
 start PUNK hair PUNK beard SAMURAI
