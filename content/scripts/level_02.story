@@ -1,13 +1,14 @@
 # Level 2: the corner store. Vinnie finds money in his wallet's lining.
 level level_02 "The corner store"
-scene json
 background CONVENIENCE_STORE
 beat root goesToPD=true itemsAllowed=[item/wallet]
 hero Vinnie
 cast Gus
-minigame Wallet
-hint DragWallet
-hint PullBill
+prop Shelf hidden
+pickup Chips item/chips at 3.2 3.2 in Shelf kind ItemPickup_Chips then crunch
+minigame Wallet from minigame/Wallet at 0 -1.5 order 100 hidden
+hint DragWallet drag HandTutorial_WalletDrag to -240 -250
+hint PullBill tap "Pull the bill up" at 0 -200 label 0 -260
 
 state Intro
 start HOBO

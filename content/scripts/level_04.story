@@ -1,16 +1,24 @@
 # Level 4: the first job. A keypad, a disguise and a ticklish victim.
 level level_04 "House call"
-scene json
 background HOUSE
 beat root noItemsToPickup=1 itemsAllowed=[item/tee]
-hero Vinnie
-cast Leader
-cast Reginald
+hero Vinnie at -1 -6.2
+cast Leader at 3.6 -6.6
+cast Reginald at 2.4 -7 face SAD
+prop Door from prop/Door at -4 -2.4 order 8
+set . DoorLock.lockMinigameParent=Minigames/Keypad
 interactable Door
-minigame Keypad
-hint TapDoor
-hint TapTee
-hint DragTee
+prop Note sprite prop/note order 32 at 3.9 2.4
+prop Code in Note
+with Text alignment=center color=[0, 0, 0, 1] fontSize=3 sortingOrder=33 text="PIN 1234"
+prop Line sprite prop/tee_line order 31 at 1.6 3.8 hidden
+pickup Tee item/tee at 0.5 -0.2 in Line
+prop Pillow at 3.2 -3.2 hidden
+pickup Feather item/feather in Pillow
+minigame Keypad from minigame/Keypad at 0 0.5 order 100 hidden
+hint TapDoor tap "Tap the door" at -400 -240 label 300 330
+hint TapTee tap "Tap the tee" at 210 560
+hint DragTee tap "Drag the tee onto Vinnie" at -100 -250 label 100 -330
 
 state Intro
 hide Cast/Reginald

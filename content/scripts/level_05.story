@@ -1,12 +1,11 @@
 # Level 5: a makeover before the heist. The trousers come off first.
 level level_05 "Glow up"
-scene json
 background HAIR_SALON
 hero Vinnie
 cast Fifi
-cast Leader
-minigame Pants
-hint PullPants
+cast Leader at 0.2 -7.2
+minigame Pants from minigame/Pants order 100 hidden
+hint PullPants tap "Drag the trousers down" at 0 -100 label 0 420
 
 state Intro
 start MODERN hair HOBO beard MODERN
