@@ -1,15 +1,18 @@
 # Level 7: jail. A bone becomes a key; a rat is bribed.
 level level_07 "Busted"
-scene json
 background PRISON
 beat root showCurrencyCounter=false
 hero Vinnie
 cast Ryan
+prop Rat from prop/TrappedRat at -0.4 -3.6 order 44
+set . TrappedRat.boneMeal=l07/bonemeal TrappedRat.cantFreeRat=l07/cantfree
 interactable Rat
-minigame Lock
-minigame Bone
-hint TapRat
-hint TapBone
+minigame Lock from minigame/Empty hidden
+minigame Bone from minigame/BoneKey at 0 1 order 100 hidden
+set Key BoneKeyMinigame.postBoneScriptable=l07/key
+root-component BoneMinigameCaller boneKeyMinigameParent=Minigames/Bone
+hint TapRat tap "Tap the rat" at -40 -180 label 0 -300
+hint TapBone tap "Tap the bone to break it" at 0 300
 
 state Intro
 start PRISON hair PRISON beard HOBO

@@ -1,14 +1,14 @@
 # Level 8: Dead-Eye's dungeon. The dove fails; his own taser does not.
 level level_08 "Dead-Eye's dungeon"
-scene json
 background DUNGEON
 beat main itemsAllowed=[item/dove]
 hero Vinnie
 cast DeadEye
-cast Leader
-minigame Taser
-hint DragDove
-hint LoadTaser
+cast Leader at 0.4 -7.2 face SAD
+minigame Taser from minigame/Taser order 100 hidden
+hint DragDove tap "Drag the dove onto Vinnie" at -240 -250 label 240 -330
+hint LoadTaser tap "Batteries in, then the lid" at -280 0 label 280 360
+root-component ReturnChipsSubLevel chips=l08/main
 
 state Intro
 start PRISON hair PRISON beard HOBO
