@@ -69,6 +69,7 @@ Status FieldCodec<Shape>::Read(Shape& out, const Value& v, LoadContext& ctx) {
         return nullptr;
     });
     if (s) return s;
+    out.ownOutline = v.Find("outline") || v.Find("outlineWidth");
 
     // A key the kind does not use is most likely a wrong kind or a slip.
     const char* kindName = "shape";
@@ -101,7 +102,19 @@ MW_DEFINE_RECORD(Sprite) {
     t.Field("image", &Sprite::image);
     t.Field("size", &Sprite::size);
     t.Field("pivot", &Sprite::pivot);
+    t.Field("outline", &Sprite::outline);
+    t.Field("outlineWidth", &Sprite::outlineWidth);
     t.Field("shapes", &Sprite::shapes);
+}
+
+Status Sprite::Validate() const {
+    if (outlineWidth < 0) return Fail("an outline width may not be negative", where + "/outlineWidth", file);
+    for (Shape& shape : shapes)
+        if (!shape.ownOutline) {
+            shape.outline = outline;
+            shape.outlineWidth = outlineWidth;
+        }
+    return Ok();
 }
 
 }  // namespace mw

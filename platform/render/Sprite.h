@@ -41,6 +41,7 @@ struct Shape {
     Color fill = Color::White();
     Color outline = Color::Clear();
     float outlineWidth = 0;      // drawn centred on the edge; 0 = no outline
+    bool ownOutline = false;     // wrote "outline" or "outlineWidth"; else it takes its sprite's
 };
 
 class Sprite : public Record {
@@ -49,7 +50,14 @@ public:
     ContentPath image;        // drawn stretched over the box; decoded by the front end
     Vec2 size{1, 1};          // the box, in world units on a sprite renderer
     Vec2 pivot{0.5f, 0.5f};   // the point of the box at the object's position, 0..1 from the bottom left
-    std::vector<Shape> shapes;
+    // The outline of every shape that writes none of its own: most of a
+    // picture's shapes share one ink line, written once.
+    Color outline = Color::Clear();
+    float outlineWidth = 0;
+    // Mutable only so that Validate can hand shapes the sprite's outline once loaded.
+    mutable std::vector<Shape> shapes;
+
+    Status Validate() const override;
 
     // Where the box centre sits relative to the pivot, in sprite units.
     Vec2 CenterOffset() const { return {(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y}; }

@@ -115,3 +115,26 @@ TEST(SpriteContentTest, EachRendererKeepsItsOwnMaterialValues) {
 
 }  // namespace
 }  // namespace mw::test
+
+namespace mw::test {
+namespace {
+
+// A picture's shared ink line is written once on the sprite: shapes that
+// write no outline of their own take it; one that says width 0 stays bare.
+TEST(SpriteContentTest, ShapesWithoutAnOutlineOfTheirOwnTakeTheSprites) {
+    auto content = LoadRecords(R"(
+      {"type": "Sprite", "id": "s", "outline": [0, 0, 1], "outlineWidth": 0.05, "shapes": [
+        {"kind": "rect"}, {"kind": "circle", "outline": [1, 0, 0], "outlineWidth": 0.1}, {"kind": "rect", "outlineWidth": 0}]})");
+    ASSERT_TRUE(content.ok()) << content.error().ToString();
+    const Sprite* s = (*content)->Get<Sprite>("s");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->shapes.size(), 3u);
+    EXPECT_FLOAT_EQ(s->shapes[0].outlineWidth, 0.05f);
+    EXPECT_FLOAT_EQ(s->shapes[0].outline.b, 1.0f);
+    EXPECT_FLOAT_EQ(s->shapes[1].outlineWidth, 0.1f);
+    EXPECT_FLOAT_EQ(s->shapes[1].outline.r, 1.0f);
+    EXPECT_FLOAT_EQ(s->shapes[2].outlineWidth, 0.0f);
+}
+
+}  // namespace
+}  // namespace mw::test
