@@ -1,5 +1,7 @@
 #include "platform/content/ValueJson.h"
 
+#include "platform/log/Trace.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,27 +9,7 @@
 namespace mw {
 namespace {
 
-void Quote(const std::string& s, std::string& out) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
+void Quote(const std::string& s, std::string& out) { out += Trace::EscapeJson(s); }
 
 void Number(double d, bool integer, std::string& out) {
     char buf[32];

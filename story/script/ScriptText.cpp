@@ -2,7 +2,6 @@
 
 #include "platform/engine/Limits.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace mw::script {
@@ -139,46 +138,6 @@ std::vector<SourceLine> SplitLines(std::string_view text, std::string& error) {
         if (end == text.size()) break;
     }
     return out;
-}
-
-static std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-static size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string NearMiss(std::string_view name, const std::vector<std::string>& known) {
-    const std::string n = Lower(name);
-    std::string best;
-    size_t bestDistance = std::max<size_t>(1, n.size() / 3) + 1;
-    for (const std::string& k : known) {
-        size_t d = Distance(n, Lower(k));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = k;
-        }
-    }
-    return best;
-}
-
-std::string DidYouMean(std::string_view name, const std::vector<std::string>& known) {
-    std::string near = NearMiss(name, known);
-    return near.empty() ? "" : "; did you mean '" + near + "'?";
 }
 
 }  // namespace mw::script

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/NearMiss.h"
+
 namespace mw::script {
 
 struct Token {
@@ -26,11 +28,8 @@ struct SourceLine {
 // outside quotes. `error` gets "line:column: reason" for an unclosed quote.
 std::vector<SourceLine> SplitLines(std::string_view text, std::string& error);
 
-// The known name closest to `name` (case and a few typos apart), or "" when
-// none is close enough to be meant.
-std::string NearMiss(std::string_view name, const std::vector<std::string>& known);
-
-// " (did you mean 'X'?)" or "".
-std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
+// Near misses for unknown names, as the loader gives them.
+using mw::DidYouMean;
+using mw::NearMiss;
 
 }  // namespace mw::script
