@@ -87,10 +87,7 @@ int LookCommand(int argc, char** argv) {
     }
     {
         // The report never lands on what the run reads.
-        RunFiles files;
-        AddStoreInputs(files, "--store", storePath);
-        files.contentFolders.push_back(contentDir);
-        files.outputs.push_back({"--json", jsonPath});
+        const RunFiles files = ReportFiles(storePath, contentDir, jsonPath);
         if (Status clash = CheckOutputs(files)) return Usage(clash->ToString());
         if (Status folder = CheckOutputFolders(files)) {
             std::fprintf(stderr, "meanwhile look: %s\n", folder->ToString().c_str());

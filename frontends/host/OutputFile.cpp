@@ -107,6 +107,14 @@ void AddStoreInputs(RunFiles& files, const std::string& option, const std::strin
     for (const char* side : {"-wal", "-shm", "-journal"}) files.inputs.push_back({option, path + side});
 }
 
+RunFiles ReportFiles(const std::string& storePath, const std::string& contentDir, const std::string& jsonPath) {
+    RunFiles files;
+    AddStoreInputs(files, "--store", storePath);
+    files.contentFolders.push_back(contentDir);
+    files.outputs.push_back({"--json", jsonPath});
+    return files;
+}
+
 namespace {
 
 // A file as itself where it exists, else as its normalised absolute path.

@@ -76,6 +76,10 @@ struct RunFiles {
 // The save at `path` and the files SQLite keeps beside it.
 void AddStoreInputs(RunFiles& files, const std::string& option, const std::string& path);
 
+// What a tool that reads a store and a content folder and writes a --json
+// report (explore, look) reads and writes.
+RunFiles ReportFiles(const std::string& storePath, const std::string& contentDir, const std::string& jsonPath);
+
 // Fails with "OUTPUT: --record names the same file as --store ..." when an
 // output would overwrite an input or another output of the run.
 Status CheckOutputs(const RunFiles& files);

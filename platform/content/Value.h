@@ -44,11 +44,14 @@ public:
 
     // Arrays.
     const std::vector<Value>& items() const { return items_; }
+    std::vector<Value>& items() { return items_; }
     void Push(Value v) { items_.push_back(std::move(v)); }
 
     // Objects keep their members in file order.
     const std::vector<std::pair<std::string, Value>>& members() const { return members_; }
     const Value* Find(std::string_view key) const;
+    // For code that builds documents (the script compiler).
+    Value* Find(std::string_view key) { return const_cast<Value*>(static_cast<const Value&>(*this).Find(key)); }
     void Set(std::string key, Value v) { members_.emplace_back(std::move(key), std::move(v)); }
 
     static const char* KindName(Kind k);

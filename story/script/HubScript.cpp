@@ -98,7 +98,7 @@ private:
                                     (officer_.empty() ? "; name the officer first: officer NAME"
                                                       : DidYouMean(t[0].text, {officer_})));
             if (t.size() == 3) return At(t[1], "the officer speaks his briefing; a thought is not shown here");
-            Briefing* b = Current(t[0]);
+            Briefing* b = Current();
             if (!b) return At(t[0], "a line belongs in a briefing; begin one with: briefing CLIP");
             if (b->next) return At(t[0], "the briefing has gone on to the next level already; this comes too late");
             Value start = Event(b->t, "StartDialogue", Place(t[0]));
@@ -121,7 +121,7 @@ private:
             briefings_.push_back(std::move(b));
             return Ok();
         }
-        Briefing* b = Current(t[0]);
+        Briefing* b = Current();
         if (!b) return At(t[0], "'" + w + "' belongs in a briefing; begin one with: briefing CLIP");
         if (b->next) return At(t[0], "the briefing has gone on to the next level already; this comes too late");
         if (w == "discard" || w == "do") {
@@ -189,7 +189,7 @@ private:
         return Ok();
     }
 
-    Briefing* Current(const Token&) { return briefings_.empty() ? nullptr : &briefings_.back(); }
+    Briefing* Current() { return briefings_.empty() ? nullptr : &briefings_.back(); }
 
     Value Clip(Briefing& b) {
         const std::string& p = b.at;

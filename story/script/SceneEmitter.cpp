@@ -42,7 +42,6 @@ public:
         bool hero = false;
         for (size_t i = 0; i < l_.scene.size(); ++i) {
             const SceneItem& item = l_.scene[i];
-            item_ = &item;
             if (item.kind == "hero" || item.kind == "cast") {
                 auto m = Member(item, item.kind == "hero", extra);
                 if (!m) return m.error();
@@ -58,13 +57,13 @@ public:
             } else if (item.kind == "interactable") {
                 interactables.Push(Str(item.name, item.at.Text()));
             } else if (item.kind == "minigame") {
-                auto g = Placed(item, "Minigames/");
+                auto g = Placed(item);
                 if (!g) return g.error();
                 if (Status s = Changes(*g, i)) return *s;
                 minigames.Push(std::move(*g));
                 games.Push(Str("Minigames/" + item.name, item.at.Text()));
             } else if (item.kind == "prop" || item.kind == "pickup") {
-                auto pr = item.kind == "pickup" ? Pickup(item) : Placed(item, "");
+                auto pr = item.kind == "pickup" ? Pickup(item) : Placed(item);
                 if (!pr) return pr.error();
                 if (Status s = Changes(*pr, i)) return *s;
                 if (Status s = Attach(props, std::move(*pr), item)) return *s;
@@ -156,8 +155,7 @@ private:
         Child(at, component).Set(field, std::move(v));
     }
     static Value& Child(Value& v, const std::string& key) {
-        // Value keeps members in order and gives read access only: rebuild the one we change.
-        return const_cast<Value&>(*v.Find(key));
+        return *v.Find(key);  // callers make the member first
     }
 
     Value Holder(const char* name, Value children, std::vector<Value> components) {
@@ -375,9 +373,13 @@ private:
     }
 
     // prop NAME from TEMPLATE | sprite SPRITE [at X Y] [order N] [in PARENT] [hidden] [tag T]
-    Result<Value> Placed(const SceneItem& item, const std::string& under) {
+    Result<Value> Placed(const SceneItem& item) {
         Options o;
         if (Status s = Read(item, o, {"from", "sprite", "at", "order", "in", "hidden", "tag"})) return *s;
+        return Build(item, o);
+    }
+
+    Result<Value> Build(const SceneItem& item, const Options& o) {
         const std::string p = item.at.Text();
         Value v = Obj(p);
         v.Set("name", Str(item.name, p));
@@ -398,7 +400,6 @@ private:
         if (o.hidden) v.Set("active", Value::Bool(false, p));
         if (!o.tag.empty()) v.Set("tag", Str(o.tag, p));
         parents_[item.name] = o.in;
-        (void)under;
         return v;
     }
 
@@ -424,14 +425,11 @@ private:
             rest.columns.push_back(item.columns[i]);
             rest.quoted.push_back(item.quoted[i]);
         }
-        rest.words.insert(rest.words.begin(), {"from", "prop/Pickup"});
-        rest.columns.insert(rest.columns.begin(), {item.at.column, item.at.column});
-        rest.quoted.insert(rest.quoted.begin(), {false, false});
         Options o;
         if (Status s = Read(rest, o, {"from", "at", "order", "in", "hidden"})) return *s;
-        if (!o.order) rest.words.insert(rest.words.end(), {"order", "45"}), rest.columns.insert(rest.columns.end(), 2, item.at.column),
-            rest.quoted.insert(rest.quoted.end(), 2, false);
-        auto v = Placed(rest, "");
+        if (o.from.empty()) o.from = "prop/Pickup";
+        if (!o.order) o.order = 45;
+        auto v = Build(item, o);
         if (!v) return v;
         const std::string p = item.at.Text();
         Value c = Component(kind.c_str(), p);
@@ -454,8 +452,7 @@ private:
     // The "with" and "set" lines after scene item i belong to it.
     Status Changes(Value& v, size_t& i) {
         while (i + 1 < l_.scene.size() && (l_.scene[i + 1].kind == "with" || l_.scene[i + 1].kind == "set")) {
-            item_ = &l_.scene[++i];
-            if (Status s = Change(v, *item_)) return *s;
+            if (Status s = Change(v, l_.scene[++i])) return *s;
         }
         return Ok();
     }
@@ -547,14 +544,13 @@ private:
     static Value* FindNamed(Value& v, const std::string& name) {
         const Value* n = v.Find("name");
         if (n && n->IsString() && n->AsString() == name) return &v;
-        if (const Value* kids = v.Find("children"))
-            for (const Value& k : kids->items())
-                if (Value* found = FindNamed(const_cast<Value&>(k), name)) return found;
+        if (Value* kids = v.Find("children"))
+            for (Value& k : kids->items())
+                if (Value* found = FindNamed(k, name)) return found;
         return nullptr;
     }
 
     const LevelScript& l_;
-    const SceneItem* item_ = nullptr;
     std::map<std::string, std::string> parents_;
 };
 

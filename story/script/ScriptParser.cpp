@@ -158,7 +158,6 @@ private:
         if (Status s = Need(t, 2, "background NAME")) return s;
         auto v = EnumValue<BACKGROUND_TYPES>(t[1].text);
         if (!v) return At(t[1], "no background '" + t[1].text + "'" + DidYouMean(t[1].text, EnumList<BACKGROUND_TYPES>()));
-        background_ = *v;
         out_.background = *v;
         return Ok();
     }
@@ -468,8 +467,8 @@ private:
         if (w == "start") {
             Event(t[0], "StartLevel");
             together_ = false;
-            if (!background_) return At(t[0], "'start' shows the level's background; name it first with: background NAME");
-            Event(t[0], "SetBackground").intValue = *background_;
+            if (!out_.background) return At(t[0], "'start' shows the level's background; name it first with: background NAME");
+            Event(t[0], "SetBackground").intValue = *out_.background;
             return t.size() > 1 ? Dress(t, 1) : Ok();
         }
         if (w == "dress") return Dress(t, 1);
@@ -825,7 +824,6 @@ private:
     const SourceLine* line_ = nullptr;
     LevelScript out_;
     ScriptState* state_ = nullptr;
-    std::optional<int> background_;
     std::vector<Cast> cast_;
     int extras_ = 0;
     std::vector<std::string> hints_, interactables_, minigames_;
