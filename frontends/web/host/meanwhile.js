@@ -1,191 +1,16 @@
-// The page's host for the game's WebAssembly build: loads the font, the
-// content and the game, runs a frame per display refresh, draws it, and
-// hands the game the page's touches, mouse, keys, localStorage, vibration
-// and console. window.meanwhile lets tests and tools find scene objects.
-import { FONT_FAMILY, Painter } from './painter.js';
-import { ProcExit, wasiImports, withFallbacks } from './wasi.js';
+// The page's host for the game's WebAssembly build: loads it, starts the
+// frame loop and hands the game the page's touches, mouse and keys.
+// window.meanwhile lets tests and tools find scene objects.
+import { Painter } from './painter.js';
 import { Pointers } from './pointers.js';
 import { AccessibleLayer } from './accessibility.js';
+import { loadAll } from './loader.js';
+import { resize, showProblem, start } from './frame-loop.js';
+import { registerOffline } from './offline.js';
+import { wasm, stringAt, withString } from './wasm-memory.js';
 
 const canvas = document.getElementById('game');
 const status = document.getElementById('status');
-const safeArea = document.getElementById('safe-area');
-// A phone held sideways gets a card asking to turn it (index.html); the game holds still behind it.
-const sideways = window.matchMedia('(pointer: coarse) and (orientation: landscape)');
-const encoder = new TextEncoder(), decoder = new TextDecoder();
-const STORAGE_REFUSED = -2, STORAGE_MISSING = -1;
-
-// Haptic patterns in milliseconds of vibration and pause, per haptic type.
-const PATTERNS = {
-  Selection: [8], LightImpact: [12], MediumImpact: [22], HeavyImpact: [40], RigidImpact: [10], SoftImpact: [18],
-  Success: [18, 70, 28], Warning: [30, 80, 30], Failure: [40, 60, 40, 60, 60],
-};
-
-let game = null;  // the instance's exports
-let memory = null;
-
-const TRACE_KEPT = 1000;
-
-function consoleWrite(level, text) {
-  if (level === 4) {
-    // What the game did (lines, options, loads): kept for tests and tools, not printed.
-    const trace = window.meanwhile.trace;
-    trace.push(JSON.parse(text));
-    if (trace.length > TRACE_KEPT) trace.splice(0, trace.length - TRACE_KEPT);
-  } else if (level === 3) console.info(`analytics ${text}`);
-  else if (level === 2) console.error(`meanwhile: ${text}`);
-  else if (level === 1) console.warn(`meanwhile: ${text}`);
-  else console.info(`meanwhile: ${text}`);
-}
-
-const bytesAt = (ptr, len) => new Uint8Array(memory.buffer, ptr, len);
-const stringAt = (ptr, len) => decoder.decode(bytesAt(ptr, len));
-
-// A string into the game's memory for one call.
-function withString(s, fn) {
-  const b = encoder.encode(s);
-  const ptr = game.mw_alloc(b.length);
-  bytesAt(ptr, b.length).set(b);
-  try { return fn(ptr, b.length); } finally { game.mw_free(ptr); }
-}
-
-function storage() {
-  try { return window.localStorage; } catch { return null; }  // refused (privacy settings, sandboxed frames)
-}
-
-function hostImports() {
-  let pendingValue = null;
-  return {
-    console_write: (level, ptr, len) => consoleWrite(level, stringAt(ptr, len)),
-    vibrate: (ptr, len) => {
-      const pattern = PATTERNS[stringAt(ptr, len)];
-      if (pattern && navigator.vibrate) navigator.vibrate(pattern);
-    },
-    vibrate_transient: (intensity) => {
-      if (navigator.vibrate) navigator.vibrate([Math.round(6 + 30 * intensity)]);
-    },
-    storage_get: (ptr, len) => {
-      const store = storage();
-      if (!store) return STORAGE_REFUSED;
-      let value;
-      try { value = store.getItem(stringAt(ptr, len)); } catch { return STORAGE_REFUSED; }
-      if (value === null) return STORAGE_MISSING;
-      pendingValue = encoder.encode(value);
-      return pendingValue.length;
-    },
-    storage_take: (ptr, len) => {
-      bytesAt(ptr, len).set(pendingValue.subarray(0, len));
-      pendingValue = null;
-    },
-    storage_set: (kp, kl, vp, vl) => {
-      const store = storage();
-      if (!store) return 0;
-      try {
-        store.setItem(stringAt(kp, kl), stringAt(vp, vl));
-        return 1;
-      } catch {
-        return 0;  // full, or refused
-      }
-    },
-  };
-}
-
-async function loadFont() {
-  try {
-    const face = new FontFace(FONT_FAMILY, 'url(DejaVuSans.ttf)');
-    await face.load();
-    document.fonts.add(face);
-  } catch (e) {
-    console.error(`meanwhile: DejaVuSans.ttf: cannot load the font (${e}); texts use the browser's sans-serif`);
-  }
-}
-
-async function loadGame() {
-  const response = await fetch('meanwhile.wasm');
-  if (!response.ok) throw new Error(`meanwhile.wasm: ${response.status} ${response.statusText}`);
-  const module = await WebAssembly.compile(await response.arrayBuffer());
-  const imports = withFallbacks(module, {
-    wasi_snapshot_preview1: wasiImports(() => memory, consoleWrite),
-    mw: hostImports(),
-  }, consoleWrite);
-  const instance = await WebAssembly.instantiate(module, imports);
-  game = instance.exports;
-  memory = game.memory;
-  game._initialize();  // static constructors: the game's types register here
-}
-
-async function loadContent() {
-  const response = await fetch('content.json');
-  if (!response.ok) throw new Error(`content.json: ${response.status} ${response.statusText}`);
-  const bundle = await response.json();
-  for (const [path, text] of Object.entries(bundle.files))
-    withString(path, (pp, pl) => withString(text, (tp, tl) => game.mw_add_file(pp, pl, tp, tl)));
-  for (const path of bundle.images || []) withString(path, (pp, pl) => game.mw_add_present(pp, pl));
-}
-
-function showProblem(text) {
-  status.classList.remove('loading');
-  status.textContent = text;
-}
-
-// The canvas in device pixels, and the game told its shape and the safe area (CSS env() insets).
-function resize() {
-  const dpr = window.devicePixelRatio || 1;
-  const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
-  if (canvas.width !== w || canvas.height !== h) {
-    canvas.width = w;
-    canvas.height = h;
-  }
-  if (!game) return;
-  const css = getComputedStyle(safeArea);
-  const px = (v) => (parseFloat(v) || 0) * dpr;
-  game.mw_set_window(w, h, px(css.paddingTop), px(css.paddingBottom), px(css.paddingLeft), px(css.paddingRight));
-}
-
-// Everything but the card is out of reach while the phone is sideways (screen readers too).
-function holdStill(held, pointers) {
-  for (const e of document.body.children) if (e.id !== 'turn' && e.tagName !== 'SCRIPT') e.inert = held;
-  if (held) pointers.releaseAll();
-  pointers.held = held;
-}
-
-function start(painter, accessible, pointers) {
-  let last = null;
-  let frames = 0;
-  const step = (now) => {
-    if (sideways.matches !== pointers.held) holdStill(sideways.matches, pointers);
-    if (pointers.held) {
-      // No story time passes behind the card, and none is owed when it goes.
-      last = null;
-      requestAnimationFrame(step);
-      return;
-    }
-    const seconds = last === null ? 1 / 60 : Math.max(0, (now - last) / 1000);  // the game caps long stalls
-    last = now;
-    try {
-      resize();
-      game.mw_frame(seconds);
-      const f = new Float32Array(memory.buffer, game.mw_draw_numbers(), game.mw_draw_number_count());
-      const b = bytesAt(game.mw_draw_bytes(), game.mw_draw_byte_count());
-      // The canvas shows from the first frame drawn whole (its pictures loaded), never a blank or half one.
-      if (painter.draw(f, b) && !canvas.classList.contains('drawn')) {
-        canvas.classList.add('drawn');
-        status.classList.remove('loading');
-        status.textContent = '';
-        window.meanwhile.firstFrame = frames + 1;
-      }
-      const snapshot = game.mw_accessibility_snapshot();
-      accessible.sync(stringAt(snapshot, game.mw_result_length()));
-      window.meanwhile.frames = ++frames;
-    } catch (e) {
-      showProblem(e instanceof ProcExit ? e.message : 'The game stopped: see the console.');
-      console.error('meanwhile:', e);
-      return;
-    }
-    requestAnimationFrame(step);
-  };
-  requestAnimationFrame(step);
-}
 
 // Canvas pixels → the game's screen pixels (y up); null outside the game's area.
 function toScreen(painter, clientX, clientY, clampInside) {
@@ -208,9 +33,10 @@ function toPage(painter, x, y) {
 }
 
 function api(painter) {
+  const game = wasm.game;
   const rectAnswer = (ptr) => {
     if (!ptr) return null;
-    const [x, y, w, h] = new Float32Array(memory.buffer, ptr, 4);
+    const [x, y, w, h] = new Float32Array(wasm.memory.buffer, ptr, 4);
     const a = toPage(painter, x, y + h), b = toPage(painter, x + w, y);
     return { x: a.x, y: a.y, width: b.x - a.x, height: b.y - a.y };
   };
@@ -244,8 +70,8 @@ function api(painter) {
 
 async function main() {
   resize();
-  await Promise.all([loadFont(), loadGame()]);
-  await loadContent();
+  await loadAll();
+  const game = wasm.game;
   if (!game.mw_start(1)) {
     showProblem('The game cannot start: see the console.');
     throw new Error('the game cannot start');
@@ -263,6 +89,7 @@ async function main() {
   });
   canvas.focus({ preventScroll: true });
   start(painter, accessible, pointers);
+  registerOffline();
 }
 
 // Tests wait for this promise; it fails with the reason the game cannot run.

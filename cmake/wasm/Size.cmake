@@ -1,0 +1,9 @@
+# Sized for a phone's download: -Oz, each function and datum in its own
+# section so the linker drops what nothing calls, and link-time optimisation
+# across the whole game; wasm-opt -Oz follows. Stripping waits for wasm-opt,
+# which reads the features (tail calls) from the linked file.
+set(MW_WASM_SIZE_FLAGS "-Oz -flto -ffunction-sections -fdata-sections -fno-threadsafe-statics")
+set(CMAKE_CXX_FLAGS_RELEASE "${MW_WASM_SIZE_FLAGS} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${MW_WASM_SIZE_FLAGS} -DNDEBUG")
+set(MW_WASM_LINK_FLAGS -flto -Wl,--gc-sections -Wl,--lto-O2)
+set(MW_WASM_OPT_FLAGS -Oz --strip-debug --strip-producers --strip-target-features)

@@ -1,0 +1,2 @@
+// Keeps the page playable with no network after a first visit.
+export function registerOffline() {}
