@@ -1,0 +1,92 @@
+// What the browser benchmarks share: a built page served by our own serve
+// code on a free port, Debian's Chromium through the tests' playwright-core,
+// a phone-sized touch screen, and the DevTools protocol for throttling.
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createServer } from '../../frontends/web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+// The tests' package holds playwright-core (no browser of its own: Debian's Chromium drives it).
+const { chromium } = createRequire(path.join(root, 'tests/web/package.json'))('playwright-core');
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// 1.6 Mbit/s down, 750 kbit/s up, 150 ms: DevTools' "Slow 3G"-like preset, the usual low-end phone's network.
+export const THREE_G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+
+export async function serve(dir) {
+  const server = createServer(path.resolve(dir));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: process.env.MW_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    // Chromium's sandbox refuses to start as root (CI containers).
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+}
+
+// A fresh phone (its own empty cache and storage) with a DevTools session on its page.
+export async function openPhone(browser, { throttle = 1, network = null, cacheOff = false } = {}) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  if (throttle !== 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  if (network || cacheOff) {
+    await cdp.send('Network.enable');
+    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+    if (cacheOff) await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  }
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { context, page, cdp, errors, close: () => context.close() };
+}
+
+export function median(values) {
+  if (!values.length) return NaN;
+  const s = [...values].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+// The nearest-rank percentile.
+export function percentile(values, p) {
+  if (!values.length) return NaN;
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.max(0, Math.ceil((p / 100) * s.length) - 1))];
+}
+
+// --name value options over defaults, numbers kept numbers; the first bare word is the page's folder.
+export function parseArgs(argv, defaults, usage) {
+  const o = { ...defaults };
+  const rest = [];
+  for (let i = 0; i < argv.length; i++) {
+    const a = argv[i];
+    if (a === '--help') { console.log(usage); process.exit(0); }
+    if (!a.startsWith('--')) { rest.push(a); continue; }
+    const name = a.slice(2);
+    if (!(name in defaults)) fail(`unknown option '${a}'\n${usage}`);
+    if (i + 1 >= argv.length) fail(`${a} needs a value\n${usage}`);
+    const v = argv[++i];
+    if (typeof defaults[name] === 'number') {
+      if (!/^[0-9]+(\.[0-9]+)?$/.test(v)) fail(`${a} takes a number, not '${v}'`);
+      o[name] = Number(v);
+    } else o[name] = v;
+  }
+  if (rest.length !== 1) fail(usage);
+  o.dir = rest[0];
+  return o;
+}
+
+export function fail(message) {
+  console.error(message);
+  process.exit(2);
+}
+
+export const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : '—');
