@@ -1,5 +1,5 @@
 #pragma once
-// The writers' tools behind `meanwhile lint|schema|explore|report|compile`. Each takes
+// The writers' tools behind `meanwhile lint|schema|explore|report|compile|stats`. Each takes
 // the whole command line (argv[1] is the command) and returns the exit status.
 namespace mw::tools {
 
@@ -8,5 +8,6 @@ int SchemaCommand(int argc, char** argv);
 int ExploreCommand(int argc, char** argv);
 int ReportCommand(int argc, char** argv);
 int CompileCommand(int argc, char** argv);
+int StatsCommand(int argc, char** argv);
 
 }  // namespace mw::tools
