@@ -14,8 +14,13 @@ command -v npm >/dev/null || scripts/deps.sh npm
 WEB=$(realpath "$BUILD_WEB/web")
 FIXTURE=$(realpath -m "$BUILD_WEB/web-fixture")
 rm -rf "$FIXTURE"
-cp -r "$WEB" "$FIXTURE"
+cp -a "$WEB" "$FIXTURE"
 node frontends/web/bundle-content.mjs tests/web/fixtures/content config/services.json "$FIXTURE"
+# Its font made from its own texts, then its hashed names and offline list anew.
+node frontends/web/subset-font.mjs --font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+  --out "$FIXTURE/DejaVuSans.woff2" tests/web/fixtures/content frontends/web/host platform story ui items characters \
+  minigames feedback
+node frontends/web/stamp.mjs "$FIXTURE"
 (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 export MW_WEB_DIR="$WEB" MW_WEB_FIXTURE_DIR="$FIXTURE"
 cd tests/web

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into one folder (default build-web/web): the
-# .wasm, the page's JavaScript host, the HTML page, the font and the content
-# bundle. Installs the toolchain it needs (clang-14 for wasm32-wasi, Debian's
-# WASI libc and libc++, binaryen, node).
+# .wasm, the page's JavaScript host, the HTML page, the font (cut to the
+# characters the page shows) and the content bundle, the big files under
+# hashed names, with brotli and gzip copies beside them, and the service
+# worker's offline list. Installs the toolchain it needs (clang-14 for
+# wasm32-wasi, Debian's WASI libc and libc++, binaryen, node, fontTools).
 #   scripts/web-build.sh [--content DIR] [--out DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +19,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 scripts/deps.sh cmake ninja-build clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 \
-  libclang-rt-14-dev-wasm32 binaryen fonts-dejavu-core
+  libclang-rt-14-dev-wasm32 binaryen fonts-dejavu-core fonttools python3-brotli
 # Debian's nodejs, unless a node (with its own npm) is there already.
 command -v node >/dev/null || scripts/deps.sh nodejs
 BUILD_WEB=${BUILD_WEB:-build-web}

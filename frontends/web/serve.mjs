@@ -4,6 +4,11 @@
 // 127.0.0.1 unless told otherwise. Only regular files inside the folder are
 // served: the request path is decoded once, any ".." or odd segment is
 // refused, and the real path (links followed) must stay inside the folder.
+// A file with its content's hash in its name never changes, so it is cached
+// for a year; any other is checked each time against its ETag. Beside a file,
+// NAME.br and NAME.gz (written by the build) are sent instead to a browser
+// that takes them.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -16,14 +21,14 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
   '.json': 'application/json; charset=utf-8', '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.png': 'image/png',
   '.jpg': 'image/jpeg', '.jpeg': 'image/jpeg', '.webp': 'image/webp', '.gif': 'image/gif', '.css': 'text/css; charset=utf-8',
-  '.svg': 'image/svg+xml',
+  '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.webmanifest': 'application/manifest+json; charset=utf-8',
 };
 // The page runs only its own files: its scripts (and the game's wasm, compiled
 // from fetched bytes), its style sheet, font, images and fetches, and no frame
 // of another site may hold it.
 export const CONTENT_SECURITY_POLICY = [
   "default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'", "img-src 'self'",
-  "font-src 'self'", "connect-src 'self'", "object-src 'none'", "base-uri 'none'", "form-action 'none'",
+  "font-src 'self'", "connect-src 'self'", "worker-src 'self'", "manifest-src 'self'", "object-src 'none'", "base-uri 'none'", "form-action 'none'",
   "frame-ancestors 'self'",
 ].join('; ');
 const SECURITY_HEADERS = {
@@ -31,8 +36,11 @@ const SECURITY_HEADERS = {
   'Referrer-Policy': 'no-referrer',
   'X-Content-Type-Options': 'nosniff',
 };
-// Worth compressing on the way: the game, its scripts, the content and the font shrink to a third or less.
-const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.ttf', '.css']);
+// Worth compressing: the game, its scripts, the content and the font shrink to a third or less.
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.ttf', '.css', '.bin', '.svg', '.webmanifest']);
+// The build's content-hashed names: meanwhile.0123456789abcdef.wasm.
+const HASHED = /\.[0-9a-f]{16}\.[a-z0-9]+$/;
+const IMMUTABLE = 'public, max-age=31536000, immutable';
 const USAGE = 'usage: serve [--port N] [--host ADDR] [--dir DIR]';
 
 export function parseArgs(argv, defaults) {
@@ -84,7 +92,53 @@ export function resolveRequest(root, urlPath) {
     return { status: 404 };
   }
   if (!stat.isFile()) return { status: 404 };
-  return { status: 200, file: real, size: stat.size };
+  return { status: 200, file: real, size: stat.size, mtimeMs: stat.mtimeMs };
+}
+
+// The encodings a request's Accept-Encoding takes ("br;q=0" refuses br).
+export function acceptedEncodings(header) {
+  const out = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';').map((x) => x.trim());
+    const q = params.find((p) => p.startsWith('q='));
+    if (name && !(q && !(Number(q.slice(2)) > 0))) out.add(name);
+  }
+  if (out.has('*')) ['br', 'gzip'].forEach((e) => out.add(e));
+  return out;
+}
+
+// A precompressed copy of `file` the build wrote beside it: a regular file
+// inside the folder, no older than the file itself.
+function precompressed(root, file, suffix, mtimeMs) {
+  try {
+    const real = fs.realpathSync(file + suffix);
+    if (!real.startsWith(root + path.sep)) return null;
+    const stat = fs.statSync(real);
+    return stat.isFile() && stat.mtimeMs >= mtimeMs ? { file: real, size: stat.size } : null;
+  } catch {
+    return null;
+  }
+}
+
+// Each file's ETag, worked out once per version of the file.
+const etags = new Map();
+function etagOf(file, size, mtimeMs) {
+  const key = `${file}\0${size}\0${mtimeMs}`;
+  let tag = etags.get(key);
+  if (!tag) {
+    try {
+      tag = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64url').slice(0, 22);
+    } catch {
+      return null;
+    }
+    if (etags.size > 1000) etags.clear();
+    etags.set(key, tag);
+  }
+  return tag;
+}
+
+function matches(ifNoneMatch, etag) {
+  return ifNoneMatch.split(',').map((t) => t.trim().replace(/^W\//, '')).some((t) => t === '*' || t === etag);
 }
 
 export function createServer(dir) {
@@ -105,15 +159,41 @@ export function createServer(dir) {
       return;
     }
     const ext = path.extname(r.file).toLowerCase();
-    const gzip = COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const accepted = COMPRESSED.has(ext) ? acceptedEncodings(req.headers['accept-encoding']) : new Set();
+    let body = { file: r.file, size: r.size }, encoding = null;
+    for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      const copy = accepted.has(name) && precompressed(root, r.file, suffix, r.mtimeMs);
+      if (copy) {
+        body = copy;
+        encoding = name;
+        break;
+      }
+    }
+    // A folder without the build's copies (a dev build) is compressed on the way.
+    const gzipNow = !encoding && accepted.has('gzip');
+    if (gzipNow) encoding = 'gzip';
     const headers = {
       ...SECURITY_HEADERS,
       'Content-Type': TYPES[ext] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      'Cache-Control': HASHED.test(r.file) ? IMMUTABLE : 'no-cache',
       Vary: 'Accept-Encoding',
     };
-    if (gzip) headers['Content-Encoding'] = 'gzip';
-    else headers['Content-Length'] = r.size;
+    if (!HASHED.test(r.file)) {
+      const tag = etagOf(r.file, r.size, r.mtimeMs);
+      if (tag) {
+        // One tag per representation: the br and the gzip bytes differ.
+        const etag = `"${tag}${encoding ? `-${encoding}` : ''}"`;
+        headers.ETag = etag;
+        if (req.headers['if-none-match'] && matches(req.headers['if-none-match'], etag)) {
+          delete headers['Content-Type'];
+          res.writeHead(304, headers);
+          res.end();
+          return;
+        }
+      }
+    }
+    if (encoding) headers['Content-Encoding'] = encoding;
+    if (!gzipNow) headers['Content-Length'] = body.size;
     res.writeHead(200, headers);
     if (req.method === 'HEAD' || res.destroyed) {
       res.end();
@@ -122,7 +202,7 @@ export function createServer(dir) {
     // A client gone mid-download (or a file that fails to read) ends every
     // stream of the chain: the file is closed and its buffers freed, where
     // pipe() would leave the file open, paused, for ever.
-    const chain = [fs.createReadStream(r.file), ...(gzip ? [zlib.createGzip()] : []), res];
+    const chain = [fs.createReadStream(body.file), ...(gzipNow ? [zlib.createGzip()] : []), res];
     pipeline(chain, (e) => {
       if (e) res.destroy();
     });

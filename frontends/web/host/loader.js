@@ -69,7 +69,7 @@ function hostImports() {
 
 async function loadFont() {
   try {
-    const face = new FontFace(FONT_FAMILY, `url(${assetUrl('DejaVuSans.ttf')})`);
+    const face = new FontFace(FONT_FAMILY, `url(${assetUrl('DejaVuSans.woff2')})`);
     await face.load();
     document.fonts.add(face);
   } catch (e) {
