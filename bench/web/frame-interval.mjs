@@ -12,6 +12,13 @@ const USAGE = 'usage: node bench/web/frame-interval.mjs WEB_DIR [--throttle 4] [
 const BUDGET_MS = 16.7;
 const LAYOUT = { w: 1080, h: 1920 };
 
+// A returning player's saved progress as the walkthrough leaves it on reaching each level
+// (the desktop store after scripts/story/walkthrough/story.txt up to that level's load).
+const SAVED_ON_REACHING = {
+  8: { ALLIANCE: 1, ITEM_Battery: 1, ITEM_Chips: 0, ITEM_Dove: 1, ITEM_Feather: 0, ITEM_Taser: 0, ITEM_Tee: 0,
+    ITEM_Wallet: 0, PDPhase: 0, RegularCurrency: 710 },
+};
+
 const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 // The level's walkthrough (scripts/story/walkthrough), the steps the headless runs play.
@@ -29,9 +36,14 @@ async function play(phone, step) {
   const { page, cdp } = phone;
   const [verb, ...a] = step.words;
   const at = (x, y) => ({ x: (Number(x) / LAYOUT.w) * 390, y: (Number(y) / LAYOUT.h) * 844 });
+  // On a slow phone the player waits for what the walkthrough names (its waits are frame-exact at 60 Hz).
   const centreOf = async (name) => {
-    const r = await page.evaluate((n) => window.meanwhile.objectRect(n), name);
-    return r ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
+    for (let t = 0; t < 5; t += 0.1) {
+      const r = await page.evaluate((n) => window.meanwhile.objectRect(n), name);
+      if (r && r.width > 0) return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      await sleep(0.1);
+    }
+    return null;
   };
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 1, radiusY: 1, force: 1 }] : [],
@@ -47,9 +59,10 @@ async function play(phone, step) {
     await sleep(1 / 30);
     await touch('touchEnd', null);
   };
+  // A finger's tap lasts about 100 ms: down and up in different frames, even at a few frames a second.
   const tapAt = async (p) => {
     await touch('touchStart', p);
-    await sleep(1 / 30);
+    await sleep(0.1);
     await touch('touchEnd', null);
   };
   switch (verb) {
@@ -77,7 +90,10 @@ async function play(phone, step) {
 async function mainThread(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
   const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
-  return { task: m.TaskDuration || 0, script: m.ScriptDuration || 0 };
+  return {
+    task: m.TaskDuration || 0, script: m.ScriptDuration || 0,
+    layout: (m.LayoutDuration || 0) + (m.RecalcStyleDuration || 0),
+  };
 }
 
 function intervals(times) {
@@ -92,10 +108,15 @@ export async function measure(dir, { throttle = 4, level = 8, still = 3 } = {}) 
   const phone = await openPhone(browser, { throttle });
   const { page, cdp } = phone;
   try {
-    // The saved progress (localStorage, "meanwhile:" + the save key) says which level the game opens.
-    await page.addInitScript((saved) => {
-      try { if (!localStorage.getItem('meanwhile:CurrentLevel')) localStorage.setItem('meanwhile:CurrentLevel', saved); } catch {}
-    }, `i:${level - 1}`);
+    // The saved progress (localStorage, "meanwhile:" + the save key, "i:" + an integer) says which
+    // level the game opens and what the player holds; set once, before the page's scripts run.
+    const saved = { ...(SAVED_ON_REACHING[level] || {}), CurrentLevel: level - 1 };
+    await page.addInitScript((values) => {
+      try {
+        if (localStorage.getItem('meanwhile:CurrentLevel') !== null) return;
+        for (const [k, v] of Object.entries(values)) localStorage.setItem(`meanwhile:${k}`, `i:${v}`);
+      } catch {}
+    }, saved);
     await page.addInitScript(frameProbe);
     await cdp.send('Performance.enable');
     await page.goto(server.url);
@@ -126,6 +147,7 @@ export async function measure(dir, { throttle = 4, level = 8, still = 3 } = {}) 
       pageFps: stillFrames.work.length / stillSeconds,
       busy: (busyAfter.task - busyBefore.task) / stillSeconds,
       script: (busyAfter.script - busyBefore.script) / stillSeconds,
+      layout: (busyAfter.layout - busyBefore.layout) / stillSeconds,
       workMedianMs: median(stillFrames.work),
     };
 
@@ -139,11 +161,16 @@ export async function measure(dir, { throttle = 4, level = 8, still = 3 } = {}) 
       if (r && r.missed) missed.push(`${path.relative(root, file)}: line ${step.line}: ${r.missed}`);
     }
     const played = await page.evaluate(() => window.__meanwhileBench.stop());
+    // The result may follow the last step by a fade; it is waited for, not measured.
+    await page.waitForFunction(
+      (n) => window.meanwhile.trace.slice(n).some((r) => r.kind === 'load' || r.kind === 'result'), before,
+      { timeout: 5000 }).catch(() => {});
     const after = await trace();
     // The trace keeps its last records only; a long level may have pushed some of the play out.
     const record = after.slice(Math.min(before, after.length));
     const lines = record.filter((r) => r.kind === 'line').length;
-    const nextLoad = record.some((r) => r.kind === 'load' && r.template !== template);
+    // Played to its end: the level's result shown (or the next level already loading).
+    const finished = record.some((r) => r.kind === 'result' || (r.kind === 'load' && r.template !== template));
     const gaps = intervals(played.times);
     // The busiest second: the 60 frames in a row with the longest sum of intervals.
     let busiest = { end: -1, ms: 0 };
@@ -162,7 +189,7 @@ export async function measure(dir, { throttle = 4, level = 8, still = 3 } = {}) 
         over: gaps.filter((g) => g > BUDGET_MS * 1.5).length,
         workMedianMs: median(played.work), workP95Ms: percentile(played.work, 95),
         busiestSecondAt: busiestAt, busiestSecondMedianMs: median(busiestGaps),
-        lines, finished: nextLoad, missed,
+        lines, finished, missed,
       },
       still: stillResult,
     };
@@ -184,7 +211,7 @@ export function rows(r) {
       `${p.finished ? '' : '; the level was not played to its end'}) | ≤ ${BUDGET_MS} ms | ${met} |`,
     `| Browser: a still screen at ${r.throttle}x, frames a second and main-thread busy time | ` +
       `${s.pageFps.toFixed(0)} frames a second drawn by the page (display ${s.displayFps.toFixed(0)}), main thread busy ` +
-      `${(s.busy * 100).toFixed(0)} % (script ${(s.script * 100).toFixed(0)} %, the page's work a frame ${ms(s.workMedianMs)}) | — | — |`,
+      `${(s.busy * 100).toFixed(0)} % (script ${(s.script * 100).toFixed(0)} %, style and layout ${(s.layout * 100).toFixed(0)} %, the page's work a frame ${ms(s.workMedianMs)}) | — | — |`,
   ];
 }
 
