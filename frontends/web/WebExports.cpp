@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/web/BundleFiles.h"
 #include "frontends/web/ObjectLookup.h"
 #include "frontends/web/WebConsole.h"
 #include "frontends/web/WebGame.h"
@@ -19,38 +20,50 @@
 
 namespace {
 
-mw::MemoryFiles g_files;
+std::unique_ptr<mw::web::BundleFiles> g_files;
 std::unique_ptr<mw::web::WebGame> g_game;
 std::string g_result;  // the last string answer, until the next call
 float g_rect[4];
 
 std::string_view View(const char* p, int32_t n) { return {p, static_cast<size_t>(n > 0 ? n : 0)}; }
 
+const char* StringAnswer(std::optional<std::string> s) {
+    if (!s) return nullptr;
+    g_result = std::move(*s);
+    return g_result.data();
+}
+
 }  // namespace
 
 MW_EXPORT(mw_alloc) void* mw_alloc(int32_t size) { return std::malloc(static_cast<size_t>(size > 0 ? size : 1)); }
 MW_EXPORT(mw_free) void mw_free(void* p) { std::free(p); }
 
-MW_EXPORT(mw_add_file) void mw_add_file(const char* path, int32_t pathLength, const char* text, int32_t textLength) {
-    g_files.Add(std::string(View(path, pathLength)), std::string(View(text, textLength)));
-}
-
-// An image the page serves beside the content: present for the loader's checks, read by the page.
-MW_EXPORT(mw_add_present) void mw_add_present(const char* path, int32_t pathLength) {
-    g_files.AddPresent(std::string(View(path, pathLength)));
+// content.bin in memory from mw_alloc, taken over whole: the page frees
+// nothing. Null when it reads; else why not (the bundle, the offset, what is
+// wrong), its length in mw_result_length, and the game has no content.
+MW_EXPORT(mw_add_bundle) const char* mw_add_bundle(char* bytes, int32_t length) {
+    auto bundle = mw::web::BundleFiles::Parse(mw::web::BundleFiles::Bytes(bytes),
+                                              static_cast<size_t>(length > 0 ? length : 0));
+    if (!bundle) return StringAnswer(bundle.error().ToString());
+    g_files = std::move(*bundle);
+    return nullptr;
 }
 
 // 1 when the game runs; 0 with the reason in the console (content that does not load).
 MW_EXPORT(mw_start) int32_t mw_start(double seed) {
     mw::Log::SetSink(mw::web::ConsoleLog);
     if (g_game) return 1;
-    auto game = mw::web::WebGame::Start(g_files, static_cast<uint64_t>(seed));
+    if (!g_files) {
+        mw::Log::Error("the game cannot start: no content bundle");
+        return 0;
+    }
+    auto game = mw::web::WebGame::Start(*g_files, static_cast<uint64_t>(seed));
     if (!game) {
         mw::Log::Error("the game cannot start: " + game.error().ToString());
         return 0;
     }
     g_game = std::move(*game);
-    g_files = mw::MemoryFiles();  // the content holds what it needs
+    g_files.reset();  // the content holds what it needs
     return 1;
 }
 
@@ -112,12 +125,6 @@ const float* RectAnswer(const std::optional<mw::Rect>& r) {
     g_rect[2] = r->width;
     g_rect[3] = r->height;
     return g_rect;
-}
-
-const char* StringAnswer(std::optional<std::string> s) {
-    if (!s) return nullptr;
-    g_result = std::move(*s);
-    return g_result.data();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr const char* kServicesFile = "config/services.json";
 
 // Only the privacy links reach the page: the attribution token stays out of
 // the served folder, so attribution does not start in the browser.
-ServicesConfig BrowserServices(const MemoryFiles& files) {
+ServicesConfig BrowserServices(const FileSource& files) {
     ServicesConfig config;
     if (!files.Exists(kServicesFile)) return config;
     auto text = files.Read(kServicesFile);
@@ -38,7 +38,7 @@ ServicesConfig BrowserServices(const MemoryFiles& files) {
 
 }  // namespace
 
-Result<std::unique_ptr<WebGame>> WebGame::Start(const MemoryFiles& files, uint64_t seed) {
+Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_t seed) {
     auto game = std::unique_ptr<WebGame>(new WebGame());
     auto content = Content::Load(files, "content");
     if (!content) return content.error();

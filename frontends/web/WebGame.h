@@ -26,7 +26,7 @@ namespace mw::web {
 class WebGame {
 public:
     // The bundle's files, keyed "content/..." and "config/services.json".
-    static Result<std::unique_ptr<WebGame>> Start(const MemoryFiles& files, uint64_t seed);
+    static Result<std::unique_ptr<WebGame>> Start(const FileSource& files, uint64_t seed);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;

@@ -1,9 +1,10 @@
-// Loads the font, the game's WebAssembly and the content, and gives the game
-// the page's localStorage, vibration and console.
+// Loads the font, the game's WebAssembly and the content, all three at once,
+// and gives the game the page's localStorage, vibration and console.
 import { FONT_FAMILY } from './painter.js';
+import { counted, part } from './progress.js';
 import { wasiImports, withFallbacks } from './wasi.js';
 import { assetUrl } from './assets.js';
-import { wasm, bytesAt, stringAt, encode, withString } from './wasm-memory.js';
+import { wasm, bytesAt, stringAt, encode } from './wasm-memory.js';
 
 const STORAGE_REFUSED = -2, STORAGE_MISSING = -1;
 const TRACE_KEPT = 1000;
@@ -67,20 +68,41 @@ function hostImports() {
   };
 }
 
-async function loadFont() {
+async function loadFont(done) {
   try {
     const face = new FontFace(FONT_FAMILY, `url(${assetUrl('DejaVuSans.woff2')})`);
     await face.load();
     document.fonts.add(face);
   } catch (e) {
-    console.error(`meanwhile: DejaVuSans.ttf: cannot load the font (${e}); texts use the browser's sans-serif`);
+    console.error(`meanwhile: DejaVuSans.woff2: cannot load the font (${e}); texts use the browser's sans-serif`);
   }
+  done(1);
 }
 
-async function loadGame() {
-  const response = await fetch(assetUrl('meanwhile.wasm'));
-  if (!response.ok) throw new Error(`meanwhile.wasm: ${response.status} ${response.statusText}`);
-  const module = await WebAssembly.compile(await response.arrayBuffer());
+async function download(name, done) {
+  const response = await fetch(assetUrl(name));
+  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+  return counted(response, done);
+}
+
+async function compileGame(done) {
+  const response = await download('meanwhile.wasm', done);
+  // Compiled while it downloads where the server says what it is; browsers refuse to otherwise.
+  const type = (response.headers.get('content-type') || '').split(';')[0].trim();
+  const module = type === 'application/wasm' && WebAssembly.compileStreaming
+    ? await WebAssembly.compileStreaming(response)
+    : await WebAssembly.compile(await response.arrayBuffer());
+  done(1);
+  return module;
+}
+
+async function loadContent(done) {
+  const bytes = await (await download('content.bin', done)).arrayBuffer();
+  done(1);
+  return bytes;
+}
+
+async function instantiate(module) {
   const imports = withFallbacks(module, {
     wasi_snapshot_preview1: wasiImports(() => wasm.memory, consoleWrite),
     mw: hostImports(),
@@ -91,18 +113,25 @@ async function loadGame() {
   wasm.game._initialize();  // static constructors: the game's types register here
 }
 
-async function loadContent() {
-  const response = await fetch(assetUrl('content.json'));
-  if (!response.ok) throw new Error(`content.json: ${response.status} ${response.statusText}`);
-  const bundle = await response.json();
+// The bundle's bytes into the game's memory, once; the game keeps them and reads its files out of them.
+function addContent(bytes) {
   const game = wasm.game;
-  for (const [path, text] of Object.entries(bundle.files))
-    withString(path, (pp, pl) => withString(text, (tp, tl) => game.mw_add_file(pp, pl, tp, tl)));
-  for (const path of bundle.images || []) withString(path, (pp, pl) => game.mw_add_present(pp, pl));
+  const ptr = game.mw_alloc(bytes.byteLength);
+  bytesAt(ptr, bytes.byteLength).set(new Uint8Array(bytes));
+  const problem = game.mw_add_bundle(ptr, bytes.byteLength);
+  if (problem) throw new Error(stringAt(problem, game.mw_result_length()));
 }
 
-// The font, the game and its content, ready for mw_start.
+// The game and its content, ready for mw_start, with the font still on its
+// way perhaps: the game starts without it and needs it only to draw. `font`
+// settles once texts can be drawn; `started` marks the start done.
 export async function loadAll() {
-  await Promise.all([loadFont(), loadGame()]);
-  await loadContent();
+  const started = part('start', 2);
+  const font = loadFont(part('font', 1));
+  const [, bytes] = await Promise.all([
+    compileGame(part('game', 4)).then(instantiate),
+    loadContent(part('content', 2)),
+  ]);
+  addContent(bytes);
+  return { font, started: () => started(1) };
 }

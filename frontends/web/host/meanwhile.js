@@ -70,12 +70,14 @@ function api(painter) {
 
 async function main() {
   resize();
-  await loadAll();
+  const { font, started } = await loadAll();
   const game = wasm.game;
   if (!game.mw_start(1)) {
     showProblem('The game cannot start: see the console.');
     throw new Error('the game cannot start');
   }
+  started();
+  await font;
   const painter = new Painter(canvas, 'content/');
   Object.assign(window.meanwhile, api(painter));
   const pointers = new Pointers(canvas, game, (x, y, clamp) => toScreen(painter, x, y, clamp));

@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { PHONE, Phone, centre, fixtureDir, launch, serve } from '../support/game.js';
 import { compareWithReference } from '../support/screenshot.js';
+import { bundle } from '../../../frontends/web/bundle-content.mjs';
 
 let browser, server;
 before(async () => {
@@ -174,9 +175,9 @@ test('content that does not load stops the page with the file and the place name
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  await page.route('**/content.json', (route) => route.fulfill({
-    contentType: 'application/json',
-    body: JSON.stringify({ files: { 'content/scene.json': '{"scene": "main",\n "objects": [}' } }),
+  await page.route('**/content*.bin', (route) => route.fulfill({
+    contentType: 'application/octet-stream',
+    body: bundle([['content/scene.json', '{"scene": "main",\n "objects": [}']]),
   }));
   try {
     await page.goto(server.url);
