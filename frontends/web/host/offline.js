@@ -14,5 +14,8 @@ export function registerOffline() {
         if (worker.state === 'installed') takeOver(worker);
       });
     });
+    // A newer version served is looked for now, not at the browser's leisure;
+    // with no network there is none to find.
+    if (navigator.serviceWorker.controller) registration.update().catch(() => {});
   }, (e) => console.warn(`meanwhile: no offline play (${e.message})`));
 }
