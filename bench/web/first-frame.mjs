@@ -7,7 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { THREE_G, fail, launch, median, ms, openPhone, parseArgs, serve } from './phone.mjs';
 
-const USAGE = 'usage: node bench/web/first-frame.mjs WEB_DIR [--runs 5] [--throttle 1|4] [--network 3g|none] [--name NAME]';
+const USAGE = 'usage: node bench/web/first-frame.mjs WEB_DIR [--runs 5] [--throttle 1|4] [--network 3g|none] [--name NAME] [--peer 1]';
+// --peer 1: a peer engine's page, allowed the data: images it draws its built-in textures from.
 export const BUDGETS = { 1: 200, 4: 600 };
 export const CONDITIONS = [{ throttle: 1 }, { throttle: 4 }, { throttle: 4, network: '3g' }];
 
@@ -48,8 +49,8 @@ async function coldLoad(browser, url, { throttle, network }) {
   }
 }
 
-export async function measure(dir, { runs = 5, conditions = CONDITIONS } = {}) {
-  const server = await serve(dir);
+export async function measure(dir, { runs = 5, conditions = CONDITIONS, peer = false } = {}) {
+  const server = await serve(dir, null, { dataImages: peer });
   const browser = await launch();
   try {
     const out = [];
@@ -84,11 +85,11 @@ export function rows(results, { name = 'the page', peer = null, peerName = 'peer
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const o = parseArgs(process.argv.slice(2), { runs: 5, throttle: 0, network: 'none', name: 'the page' }, USAGE);
+  const o = parseArgs(process.argv.slice(2), { runs: 5, throttle: 0, network: 'none', name: 'the page', peer: 0 }, USAGE);
   if (!fs.existsSync(path.join(o.dir, 'index.html'))) fail(`first-frame: ${o.dir}: no index.html`);
   if (!['none', '3g'].includes(o.network)) fail(`first-frame: --network takes 3g or none, not '${o.network}'`);
   const conditions = o.throttle ? [{ throttle: o.throttle, ...(o.network === '3g' ? { network: '3g' } : {}) }] : CONDITIONS;
-  const r = await measure(o.dir, { runs: o.runs, conditions });
+  const r = await measure(o.dir, { runs: o.runs, conditions, peer: o.peer === 1 });
   for (const c of r) for (const e of new Set(c.errors)) console.error(`first-frame: the page said: ${e}`);
   console.log(rows(r, { name: o.name }).join('\n'));
   console.log(JSON.stringify(r));

@@ -16,10 +16,30 @@ export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 // 1.6 Mbit/s down, 750 kbit/s up, 150 ms: DevTools' "Slow 3G"-like preset, the usual low-end phone's network.
 export const THREE_G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
 
-export async function serve(dir) {
+// `watch(server)`, if given, sees the server before it listens; what it returns is `counter`.
+// `dataImages` lets the page use data: images, which a peer engine draws its built-in textures from
+// (our page's policy refuses them; nothing else of the policy changes).
+export async function serve(dir, watch = null, { dataImages = false } = {}) {
   const server = createServer(path.resolve(dir));
+  if (dataImages) {
+    server.prependListener('request', (req, res) => {
+      const relax = (v) => String(v).replace("img-src 'self'", "img-src 'self' data:");
+      const setHeader = res.setHeader.bind(res);
+      res.setHeader = (name, value) => setHeader(name, /^content-security-policy$/i.test(name) ? relax(value) : value);
+      const writeHead = res.writeHead.bind(res);
+      res.writeHead = (status, ...rest) => {
+        const headers = rest.find((h) => h && typeof h === 'object');
+        if (headers) for (const k of Object.keys(headers)) if (/^content-security-policy$/i.test(k)) headers[k] = relax(headers[k]);
+        return writeHead(status, ...rest);
+      };
+    });
+  }
+  const counter = watch ? watch(server) : null;
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`, counter,
+    close: () => new Promise((r) => { server.closeAllConnections?.(); server.close(r); }),
+  };
 }
 
 export async function launch() {
