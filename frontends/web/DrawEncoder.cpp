@@ -1,5 +1,8 @@
 #include "frontends/web/DrawEncoder.h"
 
+#include <algorithm>
+#include <cstring>  // Required for: memcpy (a float's bits)
+
 namespace mw::web {
 namespace {
 
@@ -13,6 +16,24 @@ Color Grey(Color c, float amount) {
     return {Lerp(c.r, l, amount), Lerp(c.g, l, amount), Lerp(c.b, l, amount), c.a};
 }
 
+// A quick mix, not a cryptographic hash: a missed change lasts until the next one.
+uint32_t Mix(uint32_t h, uint32_t word) {
+    h ^= word;
+    h *= 0x9e3779b1u;
+    return h ^ (h >> 15);
+}
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+uint32_t MixFloats(uint32_t h, const float* begin, const float* end) {
+    for (const float* p = begin; p != end; ++p) h = Mix(h, Bits(*p));
+    return h;
+}
+
 float GreyAmount(const DrawItem& item) {
     if (item.shader != "greyscale") return 0;
     const float* g = item.materialFloats.Find("_Greyscale");
@@ -24,21 +45,49 @@ float GreyAmount(const DrawItem& item) {
 void DrawEncoder::Encode(const DrawList& list) {
     numbers_.clear();
     bytes_.clear();
+    items_.clear();
     numbers_.insert(numbers_.end(), {1.0f, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)});
     Push(list.clearColor);
+    hash_ = MixFloats(0x811c9dc5u, numbers_.data(), numbers_.data() + numbers_.size());
     for (const DrawLayer& layer : list.layers)
         for (const DrawItem& item : layer.items) Item(item);
     numbers_.push_back(kEnd);
+    hash_ = Mix(hash_, static_cast<uint32_t>(items_.size()));
+    last_ = this;
 }
 
 void DrawEncoder::String(const std::string& s) {
+    offsets_.push_back(numbers_.size());
     numbers_.push_back(static_cast<float>(bytes_.size()));
     numbers_.push_back(static_cast<float>(s.size()));
+    for (unsigned char c : s) itemHash_ = Mix(itemHash_, c);
     bytes_ += s;
+}
+
+// A shape's kind, place, size and points: what its path is made of.
+void DrawEncoder::Geometry(size_t from) {
+    const float* op = numbers_.data() + from;
+    geometryHash_ = MixFloats(geometryHash_, op, op + 8);
+    geometryHash_ = MixFloats(geometryHash_, op + 17, numbers_.data() + numbers_.size());
 }
 
 void DrawEncoder::Item(const DrawItem& item) {
     if (item.color.a <= 0) return;  // faded out: nothing shows
+    const size_t start = numbers_.size();
+    itemHash_ = 0x811c9dc5u;
+    geometryHash_ = 0x811c9dc5u;
+    offsets_.clear();
+    ItemOps(item);
+    // The hash sees each string's bytes (in String), not where earlier strings put it.
+    for (size_t i = start; i < numbers_.size(); ++i) {
+        const bool offset = std::find(offsets_.begin(), offsets_.end(), i) != offsets_.end();
+        itemHash_ = Mix(itemHash_, offset ? 0u : Bits(numbers_[i]));
+    }
+    items_.insert(items_.end(), {static_cast<uint32_t>(start), itemHash_, geometryHash_});
+    hash_ = Mix(hash_, itemHash_);
+}
+
+void DrawEncoder::ItemOps(const DrawItem& item) {
     const Affine2& m = item.transform;
     numbers_.insert(numbers_.end(), {static_cast<float>(kMatrix), m.a, m.b, m.c, m.d, m.tx, m.ty});
     const float hw = item.size.x * 0.5f, hh = item.size.y * 0.5f;
@@ -60,6 +109,7 @@ void DrawEncoder::Item(const DrawItem& item) {
                 Color fill = Mul(grey > 0 ? Grey(s.fill, grey) : s.fill, item.color);
                 Color outline = Mul(grey > 0 ? Grey(s.outline, grey) : s.outline, item.color);
                 if (fill.a <= 0 && (outline.a <= 0 || s.outlineWidth <= 0)) continue;
+                const size_t op = numbers_.size();
                 numbers_.insert(numbers_.end(), {static_cast<float>(kShape), static_cast<float>(s.kind), s.center.x,
                                                  s.center.y, s.rotation, s.size.x, s.size.y, s.radius});
                 Push(fill);
@@ -67,6 +117,7 @@ void DrawEncoder::Item(const DrawItem& item) {
                 numbers_.push_back(s.outlineWidth);
                 numbers_.push_back(static_cast<float>(s.points.size()));
                 for (Vec2 p : s.points) numbers_.insert(numbers_.end(), {p.x, p.y});
+                Geometry(op);
             }
             break;
         }

@@ -12,6 +12,14 @@
 //   5 text     offset length boxW boxH fontSize alignment wrap visibleUnits r g b a
 //   0 end
 // Colours are final: tints, fades and the greyscale material are applied.
+//
+// Beside the numbers, a table of the drawn items (each starts with its
+// matrix op), three 32-bit words each: where it starts in the numbers, a
+// hash of everything it draws (strings by their bytes, not their offsets)
+// and a hash of its shapes' geometry alone. The page repaints only what
+// changed and keeps the paths of shapes it has seen; the frame's hash says
+// whether anything changed at all.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,14 +32,31 @@ public:
     void Encode(const DrawList& list);
     const std::vector<float>& numbers() const { return numbers_; }
     const std::string& bytes() const { return bytes_; }
+    const std::vector<uint32_t>& items() const { return items_; }
+    uint32_t hash() const { return hash_; }
+
+    // The encoder of the frame last encoded (one game per page), for the page's exports.
+    static const DrawEncoder* Last() { return last_; }
+    DrawEncoder() = default;
+    DrawEncoder(const DrawEncoder&) = delete;
+    DrawEncoder& operator=(const DrawEncoder&) = delete;
+    ~DrawEncoder() {
+        if (last_ == this) last_ = nullptr;
+    }
 
 private:
     void Item(const DrawItem& item);
+    void ItemOps(const DrawItem& item);
     void String(const std::string& s);
     void Push(Color c) { numbers_.insert(numbers_.end(), {c.r, c.g, c.b, c.a}); }
+    void Geometry(size_t from);
 
     std::vector<float> numbers_;
     std::string bytes_;
+    std::vector<uint32_t> items_;
+    std::vector<size_t> offsets_;  // this item's string offsets, left out of its hash
+    uint32_t itemHash_ = 0, geometryHash_ = 0, hash_ = 0;
+    static inline const DrawEncoder* last_ = nullptr;
 };
 
 }  // namespace mw::web

@@ -26,6 +26,7 @@ export class AccessibleLayer {
     this.toPage = toPage;  // reference layout rectangle → page CSS rectangle
     this.buttons = new Map();  // element id → {node, label, rect}
     this.refocus = null;       // the label of the focused button that went
+    this.last = null;          // the last snapshot taken in and where the game's screen was on the page
     this.live = document.createElement('div');
     this.live.className = 'mw-live';
     this.live.setAttribute('aria-live', 'polite');
@@ -37,6 +38,14 @@ export class AccessibleLayer {
 
   // After each frame: the game's snapshot into the page.
   sync(json) {
+    // Most frames announce nothing and move nothing: the same text, nothing to do.
+    const s = this.toPage({ x: 0, y: 0, w: 1080, h: 1920 });
+    const place = `${s.x},${s.y},${s.width},${s.height}`;
+    if (this.last && this.last.json === json && this.last.place === place && json.startsWith('{"announcements":[]')) {
+      if (this.refocus !== null && !this.focusIsFree()) this.refocus = null;
+      return;
+    }
+    this.last = { json, place };
     let snapshot;
     try {
       snapshot = JSON.parse(json);

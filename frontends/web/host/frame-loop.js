@@ -1,5 +1,5 @@
-// A frame per display refresh: the game steps, its draw list is painted and
-// the accessible layer follows it.
+// A frame per display refresh: the game steps, its draw list is painted (when
+// it changed) and the accessible layer follows it.
 import { ProcExit } from './wasi.js';
 import { wasm, bytesAt, stringAt } from './wasm-memory.js';
 
@@ -14,9 +14,15 @@ export function showProblem(text) {
   status.textContent = text;
 }
 
-// The canvas in device pixels, and the game told its shape and the safe area (CSS env() insets).
+// Past two canvas pixels to a CSS pixel a phone's screen shows no more of the
+// game's shapes and text, yet a density-3 canvas costs 2.25 times the pixels
+// to fill on every paint.
+const MAX_DENSITY = 2;
+
+// The canvas in device pixels (at most MAX_DENSITY a CSS pixel), and the game
+// told its shape and the safe area (CSS env() insets).
 export function resize() {
-  const dpr = window.devicePixelRatio || 1;
+  const dpr = Math.min(MAX_DENSITY, window.devicePixelRatio || 1);
   const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
@@ -35,8 +41,18 @@ function holdStill(held, pointers) {
   pointers.held = held;
 }
 
+// The last frame's draw list: its numbers, its strings and its items' table (views into the game's memory).
+function drawing(game) {
+  return [new Float32Array(wasm.memory.buffer, game.mw_draw_numbers(), game.mw_draw_number_count()),
+    bytesAt(game.mw_draw_bytes(), game.mw_draw_byte_count()),
+    new Uint32Array(wasm.memory.buffer, game.mw_draw_items(), 3 * game.mw_draw_item_count())];
+}
+
 export function start(painter, accessible, pointers) {
   const game = wasm.game;
+  // For tests and tools: the shown frame drawn again whole, no layer copied; how many runs the last paint copied.
+  window.meanwhile.repaintWhole = () => painter.draw(...drawing(game), false);
+  window.meanwhile.layersUsed = () => painter.layersUsed;
   let last = null;
   let frames = 0;
   const step = (now) => {
@@ -52,10 +68,8 @@ export function start(painter, accessible, pointers) {
     try {
       resize();
       game.mw_frame(seconds);
-      const f = new Float32Array(wasm.memory.buffer, game.mw_draw_numbers(), game.mw_draw_number_count());
-      const b = bytesAt(game.mw_draw_bytes(), game.mw_draw_byte_count());
       // The canvas shows from the first frame drawn whole (its pictures loaded), never a blank or half one.
-      if (painter.draw(f, b) && !canvas.classList.contains('drawn')) {
+      if (painter.paint(...drawing(game), game.mw_draw_hash()) && !canvas.classList.contains('drawn')) {
         canvas.classList.add('drawn');
         status.classList.remove('loading');
         status.textContent = '';
@@ -64,6 +78,7 @@ export function start(painter, accessible, pointers) {
       const snapshot = game.mw_accessibility_snapshot();
       accessible.sync(stringAt(snapshot, game.mw_result_length()));
       window.meanwhile.frames = ++frames;
+      window.meanwhile.paints = painter.paints;
     } catch (e) {
       showProblem(e instanceof ProcExit ? e.message : 'The game stopped: see the console.');
       console.error('meanwhile:', e);

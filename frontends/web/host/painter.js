@@ -3,7 +3,14 @@
 // with soft (anti-aliased) edges and outlines centred on them, image sprites
 // stretched over their box, texts in DejaVu Sans laid out whole so that a
 // line typing itself out never re-wraps.
+//
+// A slow phone cannot draw a busy scene every refresh, so the canvas is
+// painted only when the frame differs from the one it shows, runs of items
+// that hold still come from canvases drawn once (layers.js), and each
+// shape's path is built once and kept while its item is drawn.
 import { breakLines } from './text-layout.js';
+import { Layers, mix } from './layers.js';
+import { EMPTY, grow, itemBox, meets } from './bounds.js';
 
 export const FONT_FAMILY = 'MeanwhileSans';
 // DejaVu Sans: ascender 1901 and descender 483 of 2048 units, no line gap.
@@ -22,6 +29,13 @@ function mul(m, o) {
     m[1] * o[2] + m[3] * o[3], m[0] * o[4] + m[2] * o[5] + m[4], m[1] * o[4] + m[3] * o[5] + m[5]];
 }
 const det = (m) => m[0] * m[3] - m[1] * m[2];
+// Turns and an even scale only: a stroke drawn in its own coordinates keeps one width.
+const even = (m) => {
+  const p = m[0] * m[0] + m[1] * m[1], q = m[2] * m[2] + m[3] * m[3];
+  return Math.abs(p - q) <= 1e-6 * (p + q) && Math.abs(m[0] * m[2] + m[1] * m[3]) <= 1e-6 * (p + q);
+};
+const KEEP_PATHS_PAINTS = 120;  // paths of an item not drawn for this many paints go
+const WHOLE_SHARE = 0.6;        // a change over more of the canvas than this repaints it all
 
 export class Painter {
   constructor(canvas, imageBase) {
@@ -35,6 +49,30 @@ export class Painter {
     this.viewport = { x: 0, y: 0, w: 1, h: 1 };
     this.screen = { w: 1080, h: 1920 };  // the game's screen in the last frame
     this.missing = 0;  // pictures not drawn in this frame because they are still loading
+    this.layers = new Layers();
+    this.paths = new Map();  // an item's geometry hash → the Path2D of each of its shapes
+    this.paints = 0;
+    this.layersUsed = 0;     // runs copied from a layer in the last paint
+    this.shown = null;       // what the canvas shows: the frame's hash and the canvas size
+    this.whole = false;
+    this.dirty = false;      // a picture has come (or failed) since the last paint
+    this.boxes = new Map();  // an item's hash → its box on the canvas (bounds.js)
+    this.last = null;        // the last paint's frame key and its items' boxes
+    this.region = null;      // what the last paint repainted: [x, y, w, h], null for all of it
+  }
+
+  // Paints the frame unless the canvas shows it already; true when the picture is whole.
+  paint(f, bytes, items, hash) {
+    const W = this.canvas.width, H = this.canvas.height;
+    const s = this.shown;
+    if (!this.dirty && s && s.hash === hash && s.w === W && s.h === H) return this.whole;
+    // A picture came, or some were still loading: their items did not change, so all anew.
+    if (this.dirty || !this.whole) this.last = null;
+    this.dirty = false;
+    ++this.paints;
+    this.whole = this.draw(f, bytes, items, true);
+    this.shown = { hash, w: W, h: H };
+    return this.whole;
   }
 
   // The game's screen fitted into the canvas, centred; bars only where the
@@ -48,31 +86,171 @@ export class Painter {
     return this.viewport;
   }
 
-  // True when the frame is whole: every picture in it has loaded (or failed for good).
-  draw(f, bytes) {
+  // Draws the frame whole, or with its still runs from layers; true when the frame is whole:
+  // every picture in it has loaded (or failed for good).
+  draw(f, bytes, items, useLayers) {
     ++this.frame;
     this.missing = 0;
-    const ctx = this.ctx;
+    const main = this.ctx;
+    const W = this.canvas.width, H = this.canvas.height;
     const screenW = f[1], screenH = f[2];
+    main.setTransform(1, 0, 0, 1, 0, 0);
+    if (!(screenW > 0 && screenH > 0)) {
+      main.fillStyle = '#000';
+      main.fillRect(0, 0, W, H);
+      return false;
+    }
+    this.screen = { w: screenW, h: screenH };
+    const vp = this.fit(screenW, screenH);
+    // Screen pixels (y up) onto the canvas (y down).
+    const toTarget = [vp.w / screenW, 0, 0, -vp.h / screenH, vp.x, vp.y + vp.h];
+    const n = items.length / 3, end = f.length - 1;
+    const start = (k) => (k < n ? items[3 * k] : end);
+    let frameKey = mix(mix(W, H), 0);
+    for (let k = 1; k < 7; k++) frameKey = mix(frameKey, Math.fround(f[k]) * 1e4 | 0);
+    const runs = useLayers ? this.layers.plan(items, end, frameKey, W, H) : new Map();
+    this.layersUsed = runs.size;
+    const boxes = this.itemBoxes(f, bytes, items, toTarget, start, frameKey);
+    const R = useLayers ? this.changed(boxes, frameKey, W, H, runs) : null;
+    if (useLayers) this.last = { key: frameKey, boxes };
+    this.region = R;
+    if (R && !(R[2] > 0 && R[3] > 0)) return this.missing === 0;
+    const copy = (canvas) => (R ? main.drawImage(canvas, R[0], R[1], R[2], R[3], R[0], R[1], R[2], R[3])
+      : main.drawImage(canvas, 0, 0));
+    main.save();
+    if (R) {
+      main.beginPath();
+      main.rect(R[0], R[1], R[2], R[3]);
+      main.clip();
+    }
+    const base = runs.get(0);
+    if (base) {
+      if (base.fresh) this.onto(base, () => this.background(f, vp), f, bytes, items, toTarget, start);
+      copy(base.layer.canvas);
+    } else {
+      this.background(f, vp);
+    }
+    this.clip(vp);
+    const box = R && [R[0], R[1], R[0] + R[2], R[1] + R[3]];
+    for (let k = base ? base.last + 1 : 0; k < n;) {
+      const run = runs.get(k);
+      if (run) {
+        if (run.fresh) this.onto(run, null, f, bytes, items, toTarget, start);
+        main.setTransform(1, 0, 0, 1, 0, 0);
+        copy(run.layer.canvas);
+        k = run.last + 1;
+      } else {
+        // An item wholly outside the repainted box would colour none of its pixels.
+        if (!box || !boxes[k] || meets(boxes[k], box))
+          this.drawItem(f, bytes, start(k), start(k + 1), items[3 * k + 2], toTarget);
+        ++k;
+      }
+    }
+    main.restore();
+    for (const [key, layout] of this.layouts) if (layout.used !== this.frame) this.layouts.delete(key);
+    if (this.frame % KEEP_PATHS_PAINTS === 0)
+      for (const [key, kept] of this.paths) if (this.frame - kept.used > KEEP_PATHS_PAINTS) this.paths.delete(key);
+    return this.missing === 0;
+  }
+
+  // Each item's box on the canvas, kept by the item's hash while the canvas and the screen keep their size.
+  itemBoxes(f, bytes, items, toTarget, start, frameKey) {
+    if (this.boxesKey !== frameKey || this.boxes.size > 4096) {
+      this.boxes.clear();
+      this.boxesKey = frameKey;
+    }
+    const n = items.length / 3, out = new Array(n);
+    const textBox = (g, i, m) => this.textBox(g, i, m, bytes);
+    for (let k = 0; k < n; k++) {
+      const h = items[3 * k + 1];
+      let b = this.boxes.get(h);
+      if (b === undefined) this.boxes.set(h, (b = itemBox(f, start(k), start(k + 1), toTarget, textBox)));
+      out[k] = b;
+    }
+    return out;
+  }
+
+  // The whole-pixel box [x, y, w, h] to repaint: every item that changed since the last paint, where
+  // it was and where it is, grown until each item drawn here (not copied from a layer) is wholly in or
+  // out of it, since Skia smooths a path crossing a clip's edge a little differently. Null: all of it.
+  changed(boxes, frameKey, W, H, runs) {
+    const last = this.last;
+    if (!last || last.key !== frameKey) return null;
+    const box = [...EMPTY];
+    const add = (b) => {
+      grow(box, Math.floor(b[0]), Math.floor(b[1]));
+      grow(box, Math.ceil(b[2]), Math.ceil(b[3]));
+    };
+    const ages = this.layers.ages, n = boxes.length;
+    for (let k = 0; k < n; k++) {
+      if (ages[k] > 0) continue;
+      if (!boxes[k]) return null;
+      add(boxes[k]);
+    }
+    for (const j of this.layers.gone) {
+      if (!last.boxes[j]) return null;
+      add(last.boxes[j]);
+    }
+    const copied = new Uint8Array(n);
+    for (const run of runs.values()) copied.fill(1, run.first, run.last + 1);
+    for (let grew = true; grew;) {
+      grew = false;
+      for (let k = 0; k < n; k++) {
+        const b = boxes[k];
+        if (copied[k]) continue;
+        if (!b) return null;
+        if (!meets(b, box)) continue;
+        if (b[0] >= box[0] && b[1] >= box[1] && b[2] <= box[2] && b[3] <= box[3]) continue;
+        add(b);
+        grew = true;
+      }
+      if ((box[2] - box[0]) * (box[3] - box[1]) > WHOLE_SHARE * W * H) return null;
+    }
+    const x0 = Math.max(0, box[0]), y0 = Math.max(0, box[1]), x1 = Math.min(W, box[2]), y1 = Math.min(H, box[3]);
+    if (x1 <= x0 || y1 <= y0) return [0, 0, 0, 0];
+    return [x0, y0, x1 - x0, y1 - y0];
+  }
+
+  // The bars around the game's screen and its clear colour.
+  background(f, vp) {
+    const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#000';
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
-    if (!(screenW > 0 && screenH > 0)) return false;
-    this.screen = { w: screenW, h: screenH };
-    const vp = this.fit(screenW, screenH);
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(vp.x, vp.y, vp.w, vp.h);
-    ctx.clip();
     ctx.fillStyle = rgba(f, 3);
     ctx.fillRect(vp.x, vp.y, vp.w, vp.h);
-    // Screen pixels (y up) onto the canvas (y down).
-    const toTarget = [vp.w / screenW, 0, 0, -vp.h / screenH, vp.x, vp.y + vp.h];
-    let m = toTarget;
-    let i = 7;
-    while (i < f.length) {
+  }
+
+  clip(vp) {
+    this.ctx.beginPath();
+    this.ctx.rect(vp.x, vp.y, vp.w, vp.h);
+    this.ctx.clip();
+  }
+
+  // A run's items drawn into its layer, as they would be onto the canvas.
+  onto(run, prelude, f, bytes, items, toTarget, start) {
+    const main = this.ctx, missing = this.missing;
+    const ctx = (this.ctx = run.layer.ctx);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, run.layer.canvas.width, run.layer.canvas.height);
+    if (prelude) prelude();
+    ctx.save();
+    this.clip(this.viewport);
+    for (let k = run.first; k <= run.last; k++) this.drawItem(f, bytes, start(k), start(k + 1), items[3 * k + 2], toTarget);
+    ctx.restore();
+    this.ctx = main;
+    if (this.missing > missing) this.layers.forget(run);
+  }
+
+  // One item: the numbers from its matrix op up to the next item's.
+  drawItem(f, bytes, from, to, geometry, toTarget) {
+    const ctx = this.ctx;
+    let kept = this.paths.get(geometry);
+    if (!kept) this.paths.set(geometry, (kept = { shapes: [], used: 0 }));
+    kept.used = this.frame;
+    let m = toTarget, shape = 0;
+    for (let i = from; i < to;) {
       const op = f[i];
-      if (op === OP.END) break;
       if (op === OP.MATRIX) {
         m = mul(toTarget, [f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6]]);
         i += 7;
@@ -82,7 +260,7 @@ export class Painter {
         ctx.fillRect(-f[i + 1], -f[i + 2], 2 * f[i + 1], 2 * f[i + 2]);
         i += 7;
       } else if (op === OP.SHAPE) {
-        i = this.shape(f, i, m);
+        i = this.shape(f, i, m, kept.shapes, shape++);
       } else if (op === OP.IMAGE) {
         this.image(this.text(bytes, f[i + 1], f[i + 2]), f[i + 3], f[i + 4], f[i + 8], m);
         i += 9;
@@ -91,79 +269,95 @@ export class Painter {
         i += 13;
       } else {
         console.error(`meanwhile: unknown drawing op ${op}`);
-        break;
+        return;
       }
     }
-    ctx.restore();
-    for (const [key, layout] of this.layouts) if (layout.used !== this.frame) this.layouts.delete(key);
-    return this.missing === 0;
   }
 
   text(bytes, offset, length) { return this.decoder.decode(bytes.subarray(offset, offset + length)); }
 
-  shape(f, i, m) {
-    const ctx = this.ctx;
-    const kind = f[i + 1], cx = f[i + 2], cy = f[i + 3], rot = f[i + 4] * Math.PI / 180;
-    const w = f[i + 5], h = f[i + 6], radius = f[i + 7];
-    const outlineWidth = f[i + 16], n = f[i + 17];
-    const cs = Math.cos(rot), sn = Math.sin(rot);
-    const sm = mul(m, [cs, sn, -sn, cs, cx, cy]);
-    ctx.setTransform(sm[0], sm[1], sm[2], sm[3], sm[4], sm[5]);
-    ctx.beginPath();
+  // A shape's path in its own coordinates (centred, unrotated), or null for one enclosing no area.
+  static path(f, i) {
+    const kind = f[i + 1], w = f[i + 5], h = f[i + 6], radius = f[i + 7], n = f[i + 17];
+    const p = new Path2D();
     const hw = w / 2, hh = h / 2;
     switch (kind) {
-      case SHAPE.RECT: ctx.rect(-hw, -hh, w, h); break;
+      case SHAPE.RECT: p.rect(-hw, -hh, w, h); break;
       case SHAPE.ROUNDED_RECT: {
         const r = Math.max(0, Math.min(radius, Math.abs(hw), Math.abs(hh)));
         const x0 = -Math.abs(hw), y0 = -Math.abs(hh), x1 = Math.abs(hw), y1 = Math.abs(hh);
-        ctx.moveTo(x0 + r, y0);
-        ctx.arcTo(x1, y0, x1, y1, r);
-        ctx.arcTo(x1, y1, x0, y1, r);
-        ctx.arcTo(x0, y1, x0, y0, r);
-        ctx.arcTo(x0, y0, x1, y0, r);
-        ctx.closePath();
+        p.moveTo(x0 + r, y0);
+        p.arcTo(x1, y0, x1, y1, r);
+        p.arcTo(x1, y1, x0, y1, r);
+        p.arcTo(x0, y1, x0, y0, r);
+        p.arcTo(x0, y0, x1, y0, r);
+        p.closePath();
         break;
       }
-      case SHAPE.CIRCLE: ctx.arc(0, 0, Math.abs(radius), 0, 2 * Math.PI); break;
-      case SHAPE.ELLIPSE: ctx.ellipse(0, 0, Math.abs(hw), Math.abs(hh), 0, 0, 2 * Math.PI); break;
+      case SHAPE.CIRCLE: p.arc(0, 0, Math.abs(radius), 0, 2 * Math.PI); break;
+      case SHAPE.ELLIPSE: p.ellipse(0, 0, Math.abs(hw), Math.abs(hh), 0, 0, 2 * Math.PI); break;
       case SHAPE.POLYGON: {
-        // A path enclosing no area (a crossed "bow tie" that cancels out) draws nothing, as on desktop.
-        let area = 0;
-        for (let k = 0; k < n; k++) {
-          const j = (k + 1) % n;
-          area += f[i + 18 + 2 * k] * f[i + 19 + 2 * j] - f[i + 18 + 2 * j] * f[i + 19 + 2 * k];
-        }
-        if (Math.abs(area * det(sm)) * 0.5 < 1e-4) return i + 18 + 2 * n;
         for (let k = 0; k < n; k++) {
           const x = f[i + 18 + 2 * k], y = f[i + 19 + 2 * k];
-          if (k === 0) ctx.moveTo(x, y); else ctx.lineTo(x, y);
+          if (k === 0) p.moveTo(x, y); else p.lineTo(x, y);
         }
-        ctx.closePath();
+        p.closePath();
         break;
       }
     }
+    return p;
+  }
+
+  shape(f, i, m, paths, index) {
+    const ctx = this.ctx;
+    const kind = f[i + 1], cx = f[i + 2], cy = f[i + 3], rot = f[i + 4] * Math.PI / 180;
+    const outlineWidth = f[i + 16], n = f[i + 17];
+    const next = i + 18 + 2 * n;
+    const cs = Math.cos(rot), sn = Math.sin(rot);
+    const sm = mul(m, [cs, sn, -sn, cs, cx, cy]);
+    if (kind === SHAPE.POLYGON) {
+      // A path enclosing no area (a crossed "bow tie" that cancels out) draws nothing, as on desktop.
+      let area = 0;
+      for (let k = 0; k < n; k++) {
+        const j = (k + 1) % n;
+        area += f[i + 18 + 2 * k] * f[i + 19 + 2 * j] - f[i + 18 + 2 * j] * f[i + 19 + 2 * k];
+      }
+      if (Math.abs(area * det(sm)) * 0.5 < 1e-4) return next;
+    }
+    let path = paths[index];
+    if (!path) path = paths[index] = Painter.path(f, i);
+    ctx.setTransform(sm[0], sm[1], sm[2], sm[3], sm[4], sm[5]);
     if (f[i + 11] > 0) {
       ctx.fillStyle = rgba(f, i + 8);
-      ctx.fill('nonzero');
+      ctx.fill(path, 'nonzero');
     }
     if (outlineWidth > 0 && f[i + 15] > 0) {
       // Outline widths scale with the item, never with a stretch of the shape.
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.lineWidth = outlineWidth * Math.sqrt(Math.abs(det(m)));
       ctx.lineJoin = 'miter';
       ctx.miterLimit = 2.5;
       ctx.strokeStyle = rgba(f, i + 12);
-      ctx.stroke();
+      if (even(sm)) {
+        ctx.lineWidth = outlineWidth;
+        ctx.stroke(path);
+      } else {
+        const placed = new Path2D();
+        placed.addPath(path, { a: sm[0], b: sm[1], c: sm[2], d: sm[3], e: sm[4], f: sm[5] });
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.lineWidth = outlineWidth * Math.sqrt(Math.abs(det(m)));
+        ctx.stroke(placed);
+      }
     }
-    return i + 18 + 2 * n;
+    return next;
   }
 
   image(path, hw, hh, alpha, m) {
     let img = this.images.get(path);
     if (!img) {
       img = new Image();
+      img.onload = () => { this.dirty = true; };
       img.onerror = () => {
         img.failed = true;
+        this.dirty = true;
         console.warn(`meanwhile: ${path}: cannot load the image`);
       };
       img.src = this.imageBase + path.split('/').map(encodeURIComponent).join('/');
@@ -182,18 +376,16 @@ export class Painter {
     ctx.globalAlpha = 1;
   }
 
-  drawText(text, f, i, m) {
+  // How a text sits in its item: its font size in canvas pixels and its lines; null when nothing shows.
+  setText(text, f, i, m) {
     const boxW = f[i + 3], boxH = f[i + 4], fontSize = f[i + 5], align = f[i + 6], wrap = f[i + 7] !== 0;
-    const visible = f[i + 8];
     const scale = Math.sqrt(Math.abs(det(m)));  // canvas pixels per item unit
     const wanted = fontSize * scale;
-    if (wanted < 1 || visible <= 0) return;
+    if (wanted < 1 || f[i + 8] <= 0) return null;
     const pixels = Math.min(MAX_FONT_PIXELS, Math.max(1, Math.round(wanted)));
     const unit = fontSize / pixels;  // item units per font pixel
     const ctx = this.ctx;
     ctx.font = `${pixels}px ${FONT_FAMILY}, "DejaVu Sans", sans-serif`;
-    ctx.textBaseline = 'alphabetic';
-    ctx.textAlign = 'left';
     const key = `${pixels}|${boxW}|${wrap ? 1 : 0}|${text}`;
     let layout = this.layouts.get(key);
     if (!layout) {
@@ -209,6 +401,31 @@ export class Painter {
     const hw = boxW / 2, hh = boxH / 2;
     const row = align <= 2 ? 0 : align <= 5 ? 1 : 2, column = align % 3;
     const top = row === 0 ? hh : row === 1 ? block / 2 : -hh + block;
+    const x = (line) => (column === 0 ? -hw : column === 1 ? -line.width / 2 : hw - line.width);
+    return { pixels, unit, scale, lines, ascent, skip, block, top, x };
+  }
+
+  // The text's lines' box in its item's units, with room for glyphs reaching past their advance.
+  textBox(f, i, m, bytes) {
+    const set = this.setText(this.text(bytes, f[i + 1], f[i + 2]), f, i, m);
+    if (!set) return null;
+    let x0 = Infinity, x1 = -Infinity;
+    for (const line of set.lines) {
+      x0 = Math.min(x0, set.x(line));
+      x1 = Math.max(x1, set.x(line) + line.width);
+    }
+    const pad = set.pixels * set.unit * 0.5;
+    return [x0 - pad, set.top - set.block - pad, x1 + pad, set.top + pad];
+  }
+
+  drawText(text, f, i, m) {
+    const set = this.setText(text, f, i, m);
+    if (!set) return;
+    const visible = f[i + 8];
+    const { unit, scale, lines, ascent, skip, top } = set;
+    const ctx = this.ctx;
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
     // Upright at one font pixel to one canvas pixel: whole pixels keep glyphs sharp.
     const upright = Math.abs(m[1]) < 1e-4 && Math.abs(m[2]) < 1e-4 && Math.abs(scale * unit - 1) < 1e-3;
     ctx.fillStyle = rgba(f, i + 9);
@@ -216,7 +433,7 @@ export class Painter {
       const line = lines[k];
       const end = Math.min(line.end, visible);
       if (end <= line.begin) continue;
-      const x = column === 0 ? -hw : column === 1 ? -line.width / 2 : hw - line.width;
+      const x = set.x(line);
       const baseline = top - k * skip - ascent * unit;
       const s = text.slice(line.begin, end);
       if (upright) {
