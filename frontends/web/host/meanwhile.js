@@ -69,8 +69,9 @@ function api(painter) {
 }
 
 async function main() {
+  const loading = loadAll();  // its requests first, before the page's first layout
   resize();
-  const { font, started } = await loadAll();
+  const { font, started } = await loading;
   const game = wasm.game;
   if (!game.mw_start(1)) {
     showProblem('The game cannot start: see the console.');

@@ -25,12 +25,17 @@ const progress = (page) => page.evaluate(() => {
   return { role: bar.getAttribute('role'), now: Number(bar.getAttribute('aria-valuenow')), shown: bar.checkVisibility() };
 });
 
-test('the font, the game and the content are all asked for before any of them arrives', async () => {
+test('the font, the game, the content and every module are all asked for before any of them arrives', async () => {
   const asked = [], alone = [];
   let allAsked;
   const three = new Promise((resolve) => { allAsked = resolve; });
   const phone = await Phone.open(browser, server.url, {
     before: async (page) => {
+      // The page's own timeline, kept before the test clock takes `performance` over.
+      await page.addInitScript(() => {
+        const real = performance;
+        window.resourcesLoaded = () => real.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.initiatorType]);
+      });
       for (const [what, pattern] of Object.entries(BIG)) {
         await page.route(pattern, async (route) => {
           asked.push(what);
@@ -46,6 +51,11 @@ test('the font, the game and the content are all asked for before any of them ar
   try {
     assert.deepEqual([...asked].sort(), ['content', 'font', 'game']);
     assert.deepEqual(alone, [], 'answered before the other requests were made');
+    // Modules found only by importing one another cost a round trip each on a phone: index.html names them all.
+    const loaded = await phone.page.evaluate(() => window.resourcesLoaded());
+    assert.ok(loaded.some(([name]) => name === 'loader.js'), JSON.stringify(loaded));
+    const late = loaded.filter(([name, by]) => by === 'script' && name.endsWith('.js')).map(([name]) => name);
+    assert.deepEqual(late, [], 'modules not preloaded by index.html');
     await phone.run(0.1);
     assert.ok(await phone.page.evaluate(() => window.meanwhile.firstFrame), 'a first frame');
   } finally {
