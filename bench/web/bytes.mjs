@@ -40,10 +40,11 @@ function counting(server) {
   return counter;
 }
 
-async function quiet(counter) {
+// No request open, and none for a while (counted from `since` at the earliest).
+async function quiet(counter, since) {
   for (;;) {
     await sleep(0.1);
-    if (counter.inFlight === 0 && Date.now() - counter.last > QUIET_S * 1000) return;
+    if (counter.inFlight === 0 && Date.now() - Math.max(counter.last, since) > QUIET_S * 1000) return;
   }
 }
 
@@ -57,13 +58,13 @@ async function visit(context, url, counter) {
   const sentBefore = counter.sent(), requestsBefore = counter.requests.length;
   await page.goto(url);
   await page.waitForFunction(() => window.meanwhile && window.meanwhile.firstFrame, null, { timeout: 120000 });
-  await quiet(counter);
+  await quiet(counter, Date.now());
   // A service worker, if the page has one, keeps its files before the visit counts as done.
   await page.evaluate(() => Promise.race([
     navigator.serviceWorker?.getRegistration().then((r) => r && navigator.serviceWorker.ready),
     new Promise((r) => setTimeout(r, 10000)),
   ])).catch(() => {});
-  await quiet(counter);
+  await quiet(counter, Date.now());
   await page.close();
   return { server: counter.sent() - sentBefore, tab, requests: counter.requests.slice(requestsBefore) };
 }

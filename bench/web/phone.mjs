@@ -13,12 +13,10 @@ const { chromium } = createRequire(path.join(root, 'tests/web/package.json'))('p
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// 1.6 Mbit/s down, 750 kbit/s up, 150 ms: DevTools' "Slow 3G"-like preset, the usual low-end phone's network.
-export const THREE_G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+// DevTools' "Fast 3G" (Lighthouse's low-end phone network, 150 ms round trips, as DevTools emulates it):
+// 562.5 ms request latency, 1.44 Mbit/s down, 675 kbit/s up; throughputs are bytes a second.
+export const THREE_G = { offline: false, latency: 562.5, downloadThroughput: (1.6e6 * 0.9) / 8, uploadThroughput: (750e3 * 0.9) / 8 };
 
-// `watch(server)`, if given, sees the server before it listens; what it returns is `counter`.
-// `dataImages` lets the page use data: images, which a peer engine draws its built-in textures from
-// (our page's policy refuses them; nothing else of the policy changes).
 export async function serve(dir, watch = null, { dataImages = false } = {}) {
   const server = createServer(path.resolve(dir));
   if (dataImages) {
