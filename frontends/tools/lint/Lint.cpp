@@ -140,6 +140,8 @@ LintReport LintContent(const FileSource& files, const std::string& root, const L
             CheckUnusedRecords(in, out);
             CheckAnimationEvents(in, out);
             CheckDecisions(in, out);
+            CheckReach(in, out);
+            CheckPlayable(in, out);
         }
     }
 

@@ -48,5 +48,11 @@ void CheckUnusedRecords(const LintInput& in, Findings& out);
 void CheckAnimationEvents(const LintInput& in, Findings& out);
 // Decisions of story beats and the branches of level timelines (needs loaded content).
 void CheckDecisions(const LintInput& in, Findings& out);
+// Timeline states nothing leads to, and states that end with no way on.
+void CheckReach(const LintInput& in, Findings& out);
+// What a player needs to go on: option pictures that draw something, enough
+// pickups for a level that waits for them, and items whose drop moves the
+// story on allowed by some beat.
+void CheckPlayable(const LintInput& in, Findings& out);
 
 }  // namespace mw::tools

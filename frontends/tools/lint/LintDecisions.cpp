@@ -3,13 +3,15 @@
 // the director drives it: lines come from the current beat, a decision waits
 // in a state that leaves on "Continue", and each option branches through
 // "Option" and "isRight" to the state that plays next, with the option's
-// next beat current (a jump to a fixed beat, SetChipsSubLevel, is followed
-// too). An option leads nowhere when no transition takes it,
-// or when it has no next beat and the timeline goes on to a line or a
-// decision instead of ending the level. Lines are counted along the way,
-// so a beat that runs out of lines where the timeline asks for one is found
-// too. A wait for an event (a drop, a pickup, a minigame) branches from
-// outside the timeline; the walk stops there.
+// next beat current (a jump to a fixed beat, SetChipsSubLevel, and a state
+// that makes its own beat current, SetScriptableLevel, are followed too). An
+// option leads nowhere when no transition takes it, or when it has no next
+// beat and the timeline goes on to a line or a decision instead of ending
+// the level. Lines are counted along the way, so a beat that runs out of
+// lines where the timeline asks for one is found too. A wait for an event (a
+// drop, a pickup, a minigame) is walked past: the clip goes on once an action
+// ends it, and a state left on "Continue" with no decision shown is left by
+// an action, with whatever option number its transitions ask for.
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +20,7 @@
 #include "frontends/tools/lint/LintTimelines.h"
 #include "platform/engine/GameObject.h"
 #include "story/Level.h"
+#include "story/StoryRecords.h"
 #include "story/ReturnChipsSubLevel.h"
 
 namespace mw::tools {
@@ -39,9 +42,16 @@ struct Point {
     int emptiedOption = -1;
     int cursor = 0;  // the level's next line, shared by every beat
     Params params;
+    // States this path has entered by an action: an action taken again (a
+    // second battery) is not assumed to lead the same way again.
+    std::set<int> byAction;
+    // An action names the beat it makes current in its own fields, which the
+    // walk does not read: lines are not checked until a state sets one.
+    bool beatUnknown = false;
     bool operator<(const Point& o) const {
-        return std::tie(state, beat, decision, emptiedBy, emptiedOption, cursor, params) <
-               std::tie(o.state, o.beat, o.decision, o.emptiedBy, o.emptiedOption, o.cursor, o.params);
+        return std::tie(state, beat, decision, emptiedBy, emptiedOption, cursor, params, byAction, beatUnknown) <
+               std::tie(o.state, o.beat, o.decision, o.emptiedBy, o.emptiedOption, o.cursor, o.params, o.byAction,
+                        o.beatUnknown);
     }
 };
 
@@ -65,6 +75,8 @@ private:
     bool Holds(const AnimatorTransition& t, const Params& p, bool continueSet) const;
     const AnimatorTransition* First(int state, const Params& p, bool continueSet, bool automaticOnly) const;
     void Visit(Point p);
+    // Every way an action's "Continue" leaves the state by.
+    void LeaveByAction(const Point& p);
     // Plays the state's clip; false when the path ends in it.
     bool Play(Point& p);
 
@@ -129,9 +141,18 @@ bool Walk::Play(Point& p) {
             }
         } else if (f == "EndAnimation" || f == "LoadNextDirectly") {
             return false;
-        } else if (f == "WaitForInputEvent") {
-            return false;
+        } else if (f == "SetScriptableLevel") {
+            if (const auto* beat = RecordCast<ScriptableLevel>(e.objectReferenceParameter)) {
+                p.beat = beat;
+                p.emptiedBy = nullptr;
+                p.beatUnknown = false;
+            }
         } else if (f == "StartDialogue" || f == "ShowOptionsButtons") {
+            if (p.beatUnknown) {
+                if (f == "ShowOptionsButtons") return false;  // whose options: not known here
+                ++p.cursor;
+                continue;
+            }
             if (!p.beat) {
                 if (p.emptiedBy)
                     out_.Error(p.emptiedBy->file, OptionPath(*p.emptiedBy, p.emptiedOption) ,
@@ -169,7 +190,10 @@ void Walk::Visit(Point p) {
         todo_.push_back(p);
         return;
     }
-    if (!p.decision) return;  // waits for something the walk does not model
+    if (!p.decision) {
+        LeaveByAction(p);
+        return;
+    }
     const ScriptableLevel& beat = *p.decision;
     const int optionIndex = controller_.FindParameter("Option");
     const int rightIndex = controller_.FindParameter("isRight");
@@ -193,6 +217,30 @@ void Walk::Visit(Point p) {
         next.emptiedOption = o.nextLevel ? -1 : static_cast<int>(i);
         todo_.push_back(next);
     }
+}
+
+void Walk::LeaveByAction(const Point& p) {
+    const int continueIndex = controller_.FindParameter("Continue");
+    const int optionIndex = controller_.FindParameter("Option");
+    if (continueIndex < 0) return;
+    auto consider = [&](const AnimatorTransition& t) {
+        bool onContinue = false;
+        Point next = p;
+        for (const AnimatorCondition& c : t.conditions) {
+            onContinue |= c.parameterIndex == continueIndex && c.mode == ConditionMode::Set;
+            if (c.parameterIndex == optionIndex && optionIndex >= 0 && c.mode == ConditionMode::Equals)
+                next.params.values[static_cast<size_t>(optionIndex)] = c.value;
+        }
+        if (!onContinue || !Holds(t, next.params, true) || !next.byAction.insert(t.toState).second) return;
+        next.state = t.toState;
+        next.decision = nullptr;
+        next.beatUnknown = true;
+        next.emptiedBy = nullptr;
+        todo_.push_back(next);
+    };
+    for (const AnimatorTransition& t : layer_.anyState)
+        if (t.toSelf || t.toState != p.state) consider(t);
+    for (const AnimatorTransition& t : layer_.states[static_cast<size_t>(p.state)].transitions) consider(t);
 }
 
 void Walk::Run() {

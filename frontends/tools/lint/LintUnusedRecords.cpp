@@ -1,5 +1,7 @@
 // Records that nothing reaches: not named by a template or the scene, nor by
-// a record that is itself reached. A warning: the game runs without them.
+// a record that is itself reached. A warning: the game runs without them;
+// but a story beat with lines nothing leads to is an error, for its writer
+// meant them to be read.
 #include <functional>
 #include <map>
 #include <set>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "frontends/tools/lint/LintChecks.h"
+#include "story/StoryRecords.h"
 
 namespace mw::tools {
 namespace {
@@ -76,9 +79,15 @@ void CheckUnusedRecords(const LintInput& in, Findings& out) {
     }
     for (const auto& [id, record] : in.content->records()) {
         if (used.count(id)) continue;
-        out.Warning(record->file, record->where,
-                    "record '" + id + "' (" + record->GetType().name +
-                        ") is never used: no template, no scene and no used record names it");
+        const std::string message = "record '" + id + "' (" + record->GetType().name +
+                                    ") is never used: no template, no scene and no used record names it";
+        const auto* beat = RecordCast<ScriptableLevel>(record.get());
+        if (beat && !beat->dialogues.empty())
+            out.Error(record->file, record->where,
+                      message + ", and it holds " + std::to_string(beat->dialogues.size()) +
+                          (beat->dialogues.size() == 1 ? " line" : " lines"));
+        else
+            out.Warning(record->file, record->where, message);
     }
 }
 

@@ -91,12 +91,12 @@ const Fault kFaults[] = {
      "error: content/story.json: /records/4/events/4/int: 9 is not a value of PickableItems, which operation "
      "'ActivateDragTutorial' of Level takes (NONE = -1, WALLET = 0, CHIPS = 1, TEE = 2, FEATHER = 3, TASER = 4, "
      "BATTERIES = 5, KEY = 6)"},
-    {"three options", "story.json", R"({"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})",
-     R"({"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"}, {"tag": "Wait", "nextLevel": "beat/leave"})",
+    {"three options", "story.json", R"({"icon": "pic", "tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})",
+     R"({"icon": "pic", "tag": "Leave", "isRight": false, "nextLevel": "beat/leave"}, {"tag": "Wait", "nextLevel": "beat/leave"})",
      "error: content/story.json: /records/1/optionSelections/options: beat 'beat/root' offers 3 options; a "
      "decision offers one or two (only two option buttons take a choice)"},
-    {"option without a next beat", "story.json", R"({"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})",
-     R"({"tag": "Leave", "isRight": false})",
+    {"option without a next beat", "story.json", R"({"icon": "pic", "tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})",
+     R"({"icon": "pic", "tag": "Leave", "isRight": false})",
      "error: content/story.json: /records/1/optionSelections/options/1: option 1 ('Leave') of beat 'beat/root' "
      "leads nowhere: it has no nextLevel, and the timeline goes on to StartDialogue in clip 'clip/leave' instead "
      "of ending the level"},
@@ -106,8 +106,8 @@ const Fault kFaults[] = {
      "leads nowhere: no transition from state 'Choice' of controller 'timeline' takes Option = 1, isRight = false"},
     {"decision on a beat without options", "story.json",
      R"("optionSelections": {"options": [
-     {"tag": "Take", "isRight": true, "nextLevel": "beat/take"},
-     {"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"}]})",
+     {"icon": "pic", "tag": "Take", "isRight": true, "nextLevel": "beat/take"},
+     {"icon": "pic", "tag": "Leave", "isRight": false, "nextLevel": "beat/leave"}]})",
      R"("itemsAllowed": [])",
      "error: content/story.json: /records/1/optionSelections: beat 'beat/root' has no options, but clip "
      "'clip/intro' shows its decision (ShowOptionsButtons)"},
@@ -169,8 +169,8 @@ TEST(LintTest, ErrorsComeFirstThenWarningsThenTheCounts) {
                                 R"({"type": "Sprite", "id": "spare"}, {"type": "Sprite", "id": "pic",)");
     // An error that still lets the content load, so the warning is found too.
     std::string story = *files.Read("content/story.json");
-    const std::string from = R"({"tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})";
-    story.replace(story.find(from), from.size(), from + R"(, {"tag": "Wait", "nextLevel": "beat/leave"})");
+    const std::string from = R"({"icon": "pic", "tag": "Leave", "isRight": false, "nextLevel": "beat/leave"})";
+    story.replace(story.find(from), from.size(), from + R"(, {"icon": "pic", "tag": "Wait", "nextLevel": "beat/leave"})");
     files.Add("content/story.json", story);
     LintReport r = LintContent(files, "content");
     EXPECT_EQ(r.ToText(),
