@@ -1,7 +1,7 @@
 // Loads the font, the game's WebAssembly and the content, all three at once,
 // and gives the game the page's localStorage, vibration and console.
 import { FONT_FAMILY } from './painter.js';
-import { counted, part } from './progress.js';
+import { part } from './progress.js';
 import { wasiImports, withFallbacks } from './wasi.js';
 import { assetUrl } from './assets.js';
 import { wasm, bytesAt, stringAt, encode } from './wasm-memory.js';
@@ -76,29 +76,29 @@ async function loadFont(done) {
   } catch (e) {
     console.error(`meanwhile: DejaVuSans.woff2: cannot load the font (${e}); texts use the browser's sans-serif`);
   }
-  done(1);
+  done();
 }
 
-async function download(name, done) {
+async function download(name) {
   const response = await fetch(assetUrl(name));
   if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
-  return counted(response, done);
+  return response;
 }
 
 async function compileGame(done) {
-  const response = await download('meanwhile.wasm', done);
+  const response = await download('meanwhile.wasm');
   // Compiled while it downloads where the server says what it is; browsers refuse to otherwise.
   const type = (response.headers.get('content-type') || '').split(';')[0].trim();
   const module = type === 'application/wasm' && WebAssembly.compileStreaming
     ? await WebAssembly.compileStreaming(response)
     : await WebAssembly.compile(await response.arrayBuffer());
-  done(1);
+  done();
   return module;
 }
 
 async function loadContent(done) {
-  const bytes = await (await download('content.bin', done)).arrayBuffer();
-  done(1);
+  const bytes = await (await download('content.bin')).arrayBuffer();
+  done();
   return bytes;
 }
 
@@ -117,6 +117,7 @@ async function instantiate(module) {
 function addContent(bytes) {
   const game = wasm.game;
   const ptr = game.mw_alloc(bytes.byteLength);
+  if (!ptr) throw new Error(`content.bin: ${bytes.byteLength} bytes do not fit in the game's memory`);
   bytesAt(ptr, bytes.byteLength).set(new Uint8Array(bytes));
   const problem = game.mw_add_bundle(ptr, bytes.byteLength);
   if (problem) throw new Error(stringAt(problem, game.mw_result_length()));
@@ -126,12 +127,12 @@ function addContent(bytes) {
 // way perhaps: the game starts without it and needs it only to draw. `font`
 // settles once texts can be drawn; `started` marks the start done.
 export async function loadAll() {
-  const started = part('start', 2);
-  const font = loadFont(part('font', 1));
+  const started = part(2);
+  const font = loadFont(part(1));
   const [, bytes] = await Promise.all([
-    compileGame(part('game', 4)).then(instantiate),
-    loadContent(part('content', 2)),
+    compileGame(part(4)).then(instantiate),
+    loadContent(part(2)),
   ]);
   addContent(bytes);
-  return { font, started: () => started(1) };
+  return { font, started };
 }
