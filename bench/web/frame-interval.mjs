@@ -221,6 +221,11 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error(`frame-interval: ${o.dir}: no index.html (build the page with scripts/web-build.sh)`);
     process.exit(1);
   }
+  const { file, steps } = walkthrough(o.level);
+  if (!steps.length) {
+    console.error(`frame-interval: --level ${o.level}: no walkthrough to play (${path.relative(process.cwd(), file)})`);
+    process.exit(1);
+  }
   const r = await measure(o.dir, o);
   for (const m of r.play.missed) console.error(`frame-interval: ${m}`);
   for (const e of r.errors) console.error(`frame-interval: the page said: ${e}`);

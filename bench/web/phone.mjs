@@ -93,7 +93,7 @@ export function parseArgs(argv, defaults, usage) {
     if (i + 1 >= argv.length) fail(`${a} needs a value\n${usage}`);
     const v = argv[++i];
     if (typeof defaults[name] === 'number') {
-      if (!/^[0-9]+(\.[0-9]+)?$/.test(v)) fail(`${a} takes a number, not '${v}'`);
+      if (!/^[0-9]+(\.[0-9]+)?$/.test(v)) fail(`${a} takes a number, not '${v}'\n${usage}`);
       o[name] = Number(v);
     } else o[name] = v;
   }
