@@ -60,31 +60,26 @@ void DrawEncoder::String(const std::string& s) {
     offsets_.push_back(numbers_.size());
     numbers_.push_back(static_cast<float>(bytes_.size()));
     numbers_.push_back(static_cast<float>(s.size()));
-    for (unsigned char c : s) itemHash_ = Mix(itemHash_, c);
+    for (unsigned char c : s) bodyHash_ = Mix(bodyHash_, c);
     bytes_ += s;
-}
-
-// A shape's kind, place, size and points: what its path is made of.
-void DrawEncoder::Geometry(size_t from) {
-    const float* op = numbers_.data() + from;
-    geometryHash_ = MixFloats(geometryHash_, op, op + 8);
-    geometryHash_ = MixFloats(geometryHash_, op + 17, numbers_.data() + numbers_.size());
 }
 
 void DrawEncoder::Item(const DrawItem& item) {
     if (item.color.a <= 0) return;  // faded out: nothing shows
     const size_t start = numbers_.size();
-    itemHash_ = 0x811c9dc5u;
-    geometryHash_ = 0x811c9dc5u;
+    bodyHash_ = 0x811c9dc5u;
     offsets_.clear();
     ItemOps(item);
     // The hash sees each string's bytes (in String), not where earlier strings put it.
-    for (size_t i = start; i < numbers_.size(); ++i) {
+    constexpr size_t kMatrixNumbers = 7;
+    for (size_t i = start + kMatrixNumbers; i < numbers_.size(); ++i) {
         const bool offset = std::find(offsets_.begin(), offsets_.end(), i) != offsets_.end();
-        itemHash_ = Mix(itemHash_, offset ? 0u : Bits(numbers_[i]));
+        bodyHash_ = Mix(bodyHash_, offset ? 0u : Bits(numbers_[i]));
     }
-    items_.insert(items_.end(), {static_cast<uint32_t>(start), itemHash_, geometryHash_});
-    hash_ = Mix(hash_, itemHash_);
+    const float* matrix = numbers_.data() + start;
+    const uint32_t itemHash = MixFloats(bodyHash_, matrix, matrix + kMatrixNumbers);
+    items_.insert(items_.end(), {static_cast<uint32_t>(start), itemHash, bodyHash_});
+    hash_ = Mix(hash_, itemHash);
 }
 
 void DrawEncoder::ItemOps(const DrawItem& item) {
@@ -109,7 +104,6 @@ void DrawEncoder::ItemOps(const DrawItem& item) {
                 Color fill = Mul(grey > 0 ? Grey(s.fill, grey) : s.fill, item.color);
                 Color outline = Mul(grey > 0 ? Grey(s.outline, grey) : s.outline, item.color);
                 if (fill.a <= 0 && (outline.a <= 0 || s.outlineWidth <= 0)) continue;
-                const size_t op = numbers_.size();
                 numbers_.insert(numbers_.end(), {static_cast<float>(kShape), static_cast<float>(s.kind), s.center.x,
                                                  s.center.y, s.rotation, s.size.x, s.size.y, s.radius});
                 Push(fill);
@@ -117,7 +111,6 @@ void DrawEncoder::ItemOps(const DrawItem& item) {
                 numbers_.push_back(s.outlineWidth);
                 numbers_.push_back(static_cast<float>(s.points.size()));
                 for (Vec2 p : s.points) numbers_.insert(numbers_.end(), {p.x, p.y});
-                Geometry(op);
             }
             break;
         }

@@ -16,9 +16,10 @@
 // Beside the numbers, a table of the drawn items (each starts with its
 // matrix op), three 32-bit words each: where it starts in the numbers, a
 // hash of everything it draws (strings by their bytes, not their offsets)
-// and a hash of its shapes' geometry alone. The page repaints only what
-// changed and keeps the paths of shapes it has seen; the frame's hash says
-// whether anything changed at all.
+// and a hash of the same but its matrix (the same picture, placed anywhere).
+// The page repaints only what changed, keeps the paths of shapes it has seen
+// and tells a picture that only moved; the frame's hash says whether
+// anything changed at all.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,13 +50,12 @@ private:
     void ItemOps(const DrawItem& item);
     void String(const std::string& s);
     void Push(Color c) { numbers_.insert(numbers_.end(), {c.r, c.g, c.b, c.a}); }
-    void Geometry(size_t from);
 
     std::vector<float> numbers_;
     std::string bytes_;
     std::vector<uint32_t> items_;
     std::vector<size_t> offsets_;  // this item's string offsets, left out of its hash
-    uint32_t itemHash_ = 0, geometryHash_ = 0, hash_ = 0;
+    uint32_t bodyHash_ = 0, hash_ = 0;
     static inline const DrawEncoder* last_ = nullptr;
 };
 

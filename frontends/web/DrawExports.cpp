@@ -8,7 +8,7 @@
 
 using mw::web::DrawEncoder;
 
-// The items' table: start, hash, geometry hash for each item.
+// The items' table: start, hash, and the hash without the matrix, for each item.
 MW_EXPORT(mw_draw_items) const uint32_t* mw_draw_items() {
     const DrawEncoder* e = DrawEncoder::Last();
     return e ? e->items().data() : nullptr;

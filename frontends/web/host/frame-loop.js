@@ -19,6 +19,9 @@ export function showProblem(text) {
 // to fill on every paint.
 const MAX_DENSITY = 2;
 
+let told = '';  // what the game was last told, so that an unchanged page costs no call
+const safeStyle = getComputedStyle(safeArea);  // live: follows the insets as they change
+
 // The canvas in device pixels (at most MAX_DENSITY a CSS pixel), and the game
 // told its shape and the safe area (CSS env() insets).
 export function resize() {
@@ -29,9 +32,13 @@ export function resize() {
     canvas.height = h;
   }
   if (!wasm.game) return;
-  const css = getComputedStyle(safeArea);
   const px = (v) => (parseFloat(v) || 0) * dpr;
-  wasm.game.mw_set_window(w, h, px(css.paddingTop), px(css.paddingBottom), px(css.paddingLeft), px(css.paddingRight));
+  const shape = [w, h, px(safeStyle.paddingTop), px(safeStyle.paddingBottom), px(safeStyle.paddingLeft),
+    px(safeStyle.paddingRight)];
+  const key = shape.join(',');
+  if (key === told) return;
+  told = key;
+  wasm.game.mw_set_window(...shape);
 }
 
 // Everything but the card is out of reach while the phone is sideways (screen readers too).

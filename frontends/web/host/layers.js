@@ -20,16 +20,17 @@ export class Layers {
     this.ages = [];        // and how many paints each had been unchanged
     this.kept = new Map(); // run key → layer, drawn in an earlier paint
     this.spare = [];       // canvases of layers no longer used
-    this.gone = [];        // the last paint's items without a match in this one
   }
 
-  // The runs to copy in this paint, by their first item: {first, last, layer, fresh};
-  // the items' ages are in `ages` after it, and the last paint's unmatched items in `gone`.
-  // items: the game's table (start, hash, geometry hash per item); end: where the numbers end;
+  // The runs to copy in this paint, by their first item: {first, last, layer, fresh}; the
+  // frame's match (match()) becomes the one the next frame is matched against.
+  // items: the game's table (start, hash, body hash per item); end: where the numbers end;
   // frameKey: what else a layer's pixels depend on (canvas size, screen, clear colour).
-  plan(items, end, frameKey, width, height) {
+  plan(match, items, end, frameKey, width, height) {
     const n = items.length / 3;
-    const ages = this.match(items, n);
+    const ages = match.ages;
+    this.hashes = match.hashes;
+    this.ages = ages;
     const runs = [];
     for (let k = 0; k < n;) {
       if (ages[k] < SETTLED_PAINTS) { ++k; continue; }
@@ -77,8 +78,10 @@ export class Layers {
     return { canvas, ctx: canvas.getContext('2d') };
   }
 
-  // Each item's age: one more than its match's in the last paint, 0 when it is new or changed.
-  match(items, n) {
+  // Each item's age: one more than its match's in the last paint, 0 when it is new or changed;
+  // and the last paint's items without a match now (changed, gone or moved across others).
+  match(items) {
+    const n = items.length / 3;
     const where = new Map();
     for (let j = 0; j < this.hashes.length; j++) {
       const list = where.get(this.hashes[j]);
@@ -98,12 +101,9 @@ export class Layers {
       taken[at] = 1;
       j = at + 1;
     }
-    // The last paint's items that have no match now: changed, gone or moved across others.
-    this.gone = [];
-    for (let i = 0; i < this.hashes.length; i++) if (!taken[i]) this.gone.push(i);
-    this.hashes = hashes;
-    this.ages = ages;
-    return ages;
+    const gone = [];
+    for (let i = 0; i < this.hashes.length; i++) if (!taken[i]) gone.push(i);
+    return { hashes, ages, gone };
   }
 }
 

@@ -5,9 +5,11 @@
 // line typing itself out never re-wraps.
 //
 // A slow phone cannot draw a busy scene every refresh, so the canvas is
-// painted only when the frame differs from the one it shows, runs of items
-// that hold still come from canvases drawn once (layers.js), and each
-// shape's path is built once and kept while its item is drawn.
+// painted only when the frame differs from the one it shows (items that only
+// sway by less than half a pixel do not count), and then only in the box
+// around what changed; runs of items that hold still come from canvases
+// drawn once (layers.js), and each shape's path is built once and kept
+// while its item is drawn.
 import { breakLines } from './text-layout.js';
 import { Layers, mix } from './layers.js';
 import { EMPTY, grow, itemBox, meets } from './bounds.js';
@@ -36,6 +38,7 @@ const even = (m) => {
 };
 const KEEP_PATHS_PAINTS = 120;  // paths of an item not drawn for this many paints go
 const WHOLE_SHARE = 0.6;        // a change over more of the canvas than this repaints it all
+const HOLD_PIXELS = 0.5;        // an item that moved less than this (canvas pixels) is not painted again
 
 export class Painter {
   constructor(canvas, imageBase) {
@@ -50,14 +53,15 @@ export class Painter {
     this.screen = { w: 1080, h: 1920 };  // the game's screen in the last frame
     this.missing = 0;  // pictures not drawn in this frame because they are still loading
     this.layers = new Layers();
-    this.paths = new Map();  // an item's geometry hash → the Path2D of each of its shapes
+    this.paths = new Map();  // an item's hash but for its matrix → the Path2D of each of its shapes
     this.paints = 0;
     this.layersUsed = 0;     // runs copied from a layer in the last paint
     this.shown = null;       // what the canvas shows: the frame's hash and the canvas size
     this.whole = false;
+    this.holding = false;    // the last frame was not painted: it only moved items a little
     this.dirty = false;      // a picture has come (or failed) since the last paint
     this.boxes = new Map();  // an item's hash → its box on the canvas (bounds.js)
-    this.last = null;        // the last paint's frame key and its items' boxes
+    this.last = null;        // the last paint's frame key, items' table, boxes and maps onto the canvas
     this.region = null;      // what the last paint repainted: [x, y, w, h], null for all of it
   }
 
@@ -69,8 +73,9 @@ export class Painter {
     // A picture came, or some were still loading: their items did not change, so all anew.
     if (this.dirty || !this.whole) this.last = null;
     this.dirty = false;
-    ++this.paints;
+    this.holding = false;
     this.whole = this.draw(f, bytes, items, true);
+    if (this.holding) return this.whole;  // the canvas still shows the painted frame, near enough
     this.shown = { hash, w: W, h: H };
     return this.whole;
   }
@@ -108,12 +113,18 @@ export class Painter {
     const start = (k) => (k < n ? items[3 * k] : end);
     let frameKey = mix(mix(W, H), 0);
     for (let k = 1; k < 7; k++) frameKey = mix(frameKey, Math.fround(f[k]) * 1e4 | 0);
-    const runs = useLayers ? this.layers.plan(items, end, frameKey, W, H) : new Map();
-    this.layersUsed = runs.size;
     const boxes = this.itemBoxes(f, bytes, items, toTarget, start, frameKey);
-    const R = useLayers ? this.changed(boxes, frameKey, W, H, runs) : null;
-    if (useLayers) this.last = { key: frameKey, boxes };
+    const match = useLayers ? this.layers.match(items) : null;
+    if (match && this.held(match, f, items, start, boxes, frameKey, toTarget)) {
+      this.holding = true;
+      return this.whole;
+    }
+    const runs = match ? this.layers.plan(match, items, end, frameKey, W, H) : new Map();
+    this.layersUsed = runs.size;
+    const R = match ? this.changed(match, boxes, frameKey, W, H, runs) : null;
+    if (match) this.last = { key: frameKey, boxes, items: items.slice(), places: this.places(f, items, start, toTarget) };
     this.region = R;
+    ++this.paints;
     if (R && !(R[2] > 0 && R[3] > 0)) return this.missing === 0;
     const copy = (canvas) => (R ? main.drawImage(canvas, R[0], R[1], R[2], R[3], R[0], R[1], R[2], R[3])
       : main.drawImage(canvas, 0, 0));
@@ -153,6 +164,48 @@ export class Painter {
     return this.missing === 0;
   }
 
+  // Each item's map onto the canvas (its matrix after the screen's), six numbers an item.
+  places(f, items, start, toTarget) {
+    const n = items.length / 3, out = new Float64Array(6 * n), t = toTarget;
+    for (let k = 0; k < n; k++) {
+      const i = start(k);
+      const a = f[i + 1], b = f[i + 2], c = f[i + 3], d = f[i + 4], e = f[i + 5], g = f[i + 6];
+      out.set([t[0] * a + t[2] * b, t[1] * a + t[3] * b, t[0] * c + t[2] * d, t[1] * c + t[3] * d,
+        t[0] * e + t[2] * g + t[4], t[1] * e + t[3] * g + t[5]], 6 * k);
+    }
+    return out;
+  }
+
+  // True when the frame differs from the painted one only in items that moved, each by less than
+  // HOLD_PIXELS anywhere (a character breathing): the canvas keeps what it shows, and the next
+  // frames are still compared with the painted one, so a slow drift is painted once it shows.
+  held(match, f, items, start, boxes, frameKey, toTarget) {
+    const last = this.last;
+    if (!last || last.key !== frameKey) return false;
+    const moved = [];
+    for (let k = 0; k < match.ages.length; k++) if (match.ages[k] === 0) moved.push(k);
+    if (moved.length !== match.gone.length || moved.length === 0) return false;
+    const now = this.places(f, items, start, toTarget);
+    for (let q = 0; q < moved.length; q++) {
+      const k = moved[q], j = match.gone[q];
+      if (items[3 * k + 2] !== last.items[3 * j + 2]) return false;  // drawn differently, not just moved
+      const b = last.boxes[j];
+      if (!b || !Number.isFinite(b[0])) continue;  // drew nothing
+      // Where a pixel of the painted item goes now: the new map after the painted one's inverse.
+      const p = last.places.subarray(6 * j, 6 * j + 6), c = now.subarray(6 * k, 6 * k + 6);
+      const dp = p[0] * p[3] - p[1] * p[2];
+      if (!(Math.abs(dp) > 1e-9)) return false;
+      const inv = [p[3] / dp, -p[1] / dp, -p[2] / dp, p[0] / dp];
+      for (const [x, y] of [[b[0], b[1]], [b[2], b[1]], [b[0], b[3]], [b[2], b[3]]]) {
+        const u = x - p[4], v = y - p[5];
+        const lx = inv[0] * u + inv[2] * v, ly = inv[1] * u + inv[3] * v;
+        const nx = c[0] * lx + c[2] * ly + c[4], ny = c[1] * lx + c[3] * ly + c[5];
+        if (Math.abs(nx - x) >= HOLD_PIXELS || Math.abs(ny - y) >= HOLD_PIXELS) return false;
+      }
+    }
+    return true;
+  }
+
   // Each item's box on the canvas, kept by the item's hash while the canvas and the screen keep their size.
   itemBoxes(f, bytes, items, toTarget, start, frameKey) {
     if (this.boxesKey !== frameKey || this.boxes.size > 4096) {
@@ -173,7 +226,7 @@ export class Painter {
   // The whole-pixel box [x, y, w, h] to repaint: every item that changed since the last paint, where
   // it was and where it is, grown until each item drawn here (not copied from a layer) is wholly in or
   // out of it, since Skia smooths a path crossing a clip's edge a little differently. Null: all of it.
-  changed(boxes, frameKey, W, H, runs) {
+  changed(match, boxes, frameKey, W, H, runs) {
     const last = this.last;
     if (!last || last.key !== frameKey) return null;
     const box = [...EMPTY];
@@ -181,13 +234,13 @@ export class Painter {
       grow(box, Math.floor(b[0]), Math.floor(b[1]));
       grow(box, Math.ceil(b[2]), Math.ceil(b[3]));
     };
-    const ages = this.layers.ages, n = boxes.length;
+    const ages = match.ages, n = boxes.length;
     for (let k = 0; k < n; k++) {
       if (ages[k] > 0) continue;
       if (!boxes[k]) return null;
       add(boxes[k]);
     }
-    for (const j of this.layers.gone) {
+    for (const j of match.gone) {
       if (!last.boxes[j]) return null;
       add(last.boxes[j]);
     }

@@ -68,7 +68,7 @@ test('a 390 × 844 phone at density 3 shows the scene to every edge, the HUD at 
       return { x: r.x, y: r.y, width: r.width, height: r.height, pixels: [c.width, c.height],
         visibility: getComputedStyle(c).visibility };
     });
-    assert.deepEqual(canvas, { x: 0, y: 0, width: 390, height: 844, pixels: [1170, 2532], visibility: 'visible' });
+    assert.deepEqual(canvas, { x: 0, y: 0, width: 390, height: 844, pixels: [780, 1688], visibility: 'visible' });
 
     const shot = await pixels(page, await page.screenshot({ animations: 'allow' }));
     assert.equal(shot.height, 2532);
