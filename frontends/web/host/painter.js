@@ -12,7 +12,8 @@
 // while its item is drawn.
 import { breakLines } from './text-layout.js';
 import { Layers, mix } from './layers.js';
-import { EMPTY, grow, itemBox, meets } from './bounds.js';
+import { meets } from './bounds.js';
+import { Damage } from './damage.js';
 
 export const FONT_FAMILY = 'MeanwhileSans';
 // DejaVu Sans: ascender 1901 and descender 483 of 2048 units, no line gap.
@@ -37,8 +38,6 @@ const even = (m) => {
   return Math.abs(p - q) <= 1e-6 * (p + q) && Math.abs(m[0] * m[2] + m[1] * m[3]) <= 1e-6 * (p + q);
 };
 const KEEP_PATHS_PAINTS = 120;  // paths of an item not drawn for this many paints go
-const WHOLE_SHARE = 0.6;        // a change over more of the canvas than this repaints it all
-const HOLD_PIXELS = 0.5;        // an item that moved less than this (canvas pixels) is not painted again
 
 export class Painter {
   constructor(canvas, imageBase) {
@@ -60,8 +59,7 @@ export class Painter {
     this.whole = false;
     this.holding = false;    // the last frame was not painted: it only moved items a little
     this.dirty = false;      // a picture has come (or failed) since the last paint
-    this.boxes = new Map();  // an item's hash → its box on the canvas (bounds.js)
-    this.last = null;        // the last paint's frame key, items' table, boxes and maps onto the canvas
+    this.damage = new Damage();
     this.region = null;      // what the last paint repainted: [x, y, w, h], null for all of it
   }
 
@@ -71,7 +69,7 @@ export class Painter {
     const s = this.shown;
     if (!this.dirty && s && s.hash === hash && s.w === W && s.h === H) return this.whole;
     // A picture came, or some were still loading: their items did not change, so all anew.
-    if (this.dirty || !this.whole) this.last = null;
+    if (this.dirty || !this.whole) this.damage.forget();
     this.dirty = false;
     this.holding = false;
     this.whole = this.draw(f, bytes, items, true);
@@ -113,16 +111,17 @@ export class Painter {
     const start = (k) => (k < n ? items[3 * k] : end);
     let frameKey = mix(mix(W, H), 0);
     for (let k = 1; k < 7; k++) frameKey = mix(frameKey, Math.fround(f[k]) * 1e4 | 0);
-    const boxes = this.itemBoxes(f, bytes, items, toTarget, start, frameKey);
+    const frame = { f, items, start, toTarget, key: frameKey };
+    const boxes = this.damage.boxes(frame, (g, i, m) => this.textBox(g, i, m, bytes));
     const match = useLayers ? this.layers.match(items) : null;
-    if (match && this.held(match, f, items, start, boxes, frameKey, toTarget)) {
+    if (match && this.damage.held(frame, match)) {
       this.holding = true;
       return this.whole;
     }
     const runs = match ? this.layers.plan(match, items, end, frameKey, W, H) : new Map();
     this.layersUsed = runs.size;
-    const R = match ? this.changed(match, boxes, frameKey, W, H, runs) : null;
-    if (match) this.last = { key: frameKey, boxes, items: items.slice(), places: this.places(f, items, start, toTarget) };
+    const R = match ? this.damage.changed(frame, match, boxes, runs, W, H) : null;
+    if (match) this.damage.painted(frame, boxes);
     this.region = R;
     ++this.paints;
     if (R && !(R[2] > 0 && R[3] > 0)) return this.missing === 0;
@@ -162,106 +161,6 @@ export class Painter {
     if (this.frame % KEEP_PATHS_PAINTS === 0)
       for (const [key, kept] of this.paths) if (this.frame - kept.used > KEEP_PATHS_PAINTS) this.paths.delete(key);
     return this.missing === 0;
-  }
-
-  // Each item's map onto the canvas (its matrix after the screen's), six numbers an item.
-  places(f, items, start, toTarget) {
-    const n = items.length / 3, out = new Float64Array(6 * n), t = toTarget;
-    for (let k = 0; k < n; k++) {
-      const i = start(k);
-      const a = f[i + 1], b = f[i + 2], c = f[i + 3], d = f[i + 4], e = f[i + 5], g = f[i + 6];
-      out.set([t[0] * a + t[2] * b, t[1] * a + t[3] * b, t[0] * c + t[2] * d, t[1] * c + t[3] * d,
-        t[0] * e + t[2] * g + t[4], t[1] * e + t[3] * g + t[5]], 6 * k);
-    }
-    return out;
-  }
-
-  // True when the frame differs from the painted one only in items that moved, each by less than
-  // HOLD_PIXELS anywhere (a character breathing): the canvas keeps what it shows, and the next
-  // frames are still compared with the painted one, so a slow drift is painted once it shows.
-  held(match, f, items, start, boxes, frameKey, toTarget) {
-    const last = this.last;
-    if (!last || last.key !== frameKey) return false;
-    const moved = [];
-    for (let k = 0; k < match.ages.length; k++) if (match.ages[k] === 0) moved.push(k);
-    if (moved.length !== match.gone.length || moved.length === 0) return false;
-    const now = this.places(f, items, start, toTarget);
-    for (let q = 0; q < moved.length; q++) {
-      const k = moved[q], j = match.gone[q];
-      if (items[3 * k + 2] !== last.items[3 * j + 2]) return false;  // drawn differently, not just moved
-      const b = last.boxes[j];
-      if (!b || !Number.isFinite(b[0])) continue;  // drew nothing
-      // Where a pixel of the painted item goes now: the new map after the painted one's inverse.
-      const p = last.places.subarray(6 * j, 6 * j + 6), c = now.subarray(6 * k, 6 * k + 6);
-      const dp = p[0] * p[3] - p[1] * p[2];
-      if (!(Math.abs(dp) > 1e-9)) return false;
-      const inv = [p[3] / dp, -p[1] / dp, -p[2] / dp, p[0] / dp];
-      for (const [x, y] of [[b[0], b[1]], [b[2], b[1]], [b[0], b[3]], [b[2], b[3]]]) {
-        const u = x - p[4], v = y - p[5];
-        const lx = inv[0] * u + inv[2] * v, ly = inv[1] * u + inv[3] * v;
-        const nx = c[0] * lx + c[2] * ly + c[4], ny = c[1] * lx + c[3] * ly + c[5];
-        if (Math.abs(nx - x) >= HOLD_PIXELS || Math.abs(ny - y) >= HOLD_PIXELS) return false;
-      }
-    }
-    return true;
-  }
-
-  // Each item's box on the canvas, kept by the item's hash while the canvas and the screen keep their size.
-  itemBoxes(f, bytes, items, toTarget, start, frameKey) {
-    if (this.boxesKey !== frameKey || this.boxes.size > 4096) {
-      this.boxes.clear();
-      this.boxesKey = frameKey;
-    }
-    const n = items.length / 3, out = new Array(n);
-    const textBox = (g, i, m) => this.textBox(g, i, m, bytes);
-    for (let k = 0; k < n; k++) {
-      const h = items[3 * k + 1];
-      let b = this.boxes.get(h);
-      if (b === undefined) this.boxes.set(h, (b = itemBox(f, start(k), start(k + 1), toTarget, textBox)));
-      out[k] = b;
-    }
-    return out;
-  }
-
-  // The whole-pixel box [x, y, w, h] to repaint: every item that changed since the last paint, where
-  // it was and where it is, grown until each item drawn here (not copied from a layer) is wholly in or
-  // out of it, since Skia smooths a path crossing a clip's edge a little differently. Null: all of it.
-  changed(match, boxes, frameKey, W, H, runs) {
-    const last = this.last;
-    if (!last || last.key !== frameKey) return null;
-    const box = [...EMPTY];
-    const add = (b) => {
-      grow(box, Math.floor(b[0]), Math.floor(b[1]));
-      grow(box, Math.ceil(b[2]), Math.ceil(b[3]));
-    };
-    const ages = match.ages, n = boxes.length;
-    for (let k = 0; k < n; k++) {
-      if (ages[k] > 0) continue;
-      if (!boxes[k]) return null;
-      add(boxes[k]);
-    }
-    for (const j of match.gone) {
-      if (!last.boxes[j]) return null;
-      add(last.boxes[j]);
-    }
-    const copied = new Uint8Array(n);
-    for (const run of runs.values()) copied.fill(1, run.first, run.last + 1);
-    for (let grew = true; grew;) {
-      grew = false;
-      for (let k = 0; k < n; k++) {
-        const b = boxes[k];
-        if (copied[k]) continue;
-        if (!b) return null;
-        if (!meets(b, box)) continue;
-        if (b[0] >= box[0] && b[1] >= box[1] && b[2] <= box[2] && b[3] <= box[3]) continue;
-        add(b);
-        grew = true;
-      }
-      if ((box[2] - box[0]) * (box[3] - box[1]) > WHOLE_SHARE * W * H) return null;
-    }
-    const x0 = Math.max(0, box[0]), y0 = Math.max(0, box[1]), x1 = Math.min(W, box[2]), y1 = Math.min(H, box[3]);
-    if (x1 <= x0 || y1 <= y0) return [0, 0, 0, 0];
-    return [x0, y0, x1 - x0, y1 - y0];
   }
 
   // The bars around the game's screen and its clear colour.
