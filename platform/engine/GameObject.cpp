@@ -1,7 +1,5 @@
 #include "platform/engine/GameObject.h"
 
-#include <algorithm>
-
 #include "platform/engine/Scene.h"
 
 namespace mw {
@@ -40,12 +38,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     Vec3 worldScale = transform_.lossyScale();
     bool wasActive = activeInHierarchy_;
 
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    std::unique_ptr<GameObject> self = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<GameObject> self = Detach();
     parent_ = target;
-    target->children_.push_back(std::move(self));
+    target->Append(std::move(self));
 
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
@@ -60,20 +55,79 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     else if (!nowActive && wasActive) scene_->Deactivate(this);
 }
 
+void GameObject::CloseUp() const {
+    size_t out = 0;
+    for (size_t i = begin_; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        children_[i]->slot_ = out;
+        if (out != i) children_[out] = std::move(children_[i]);
+        ++out;
+    }
+    children_.resize(out);
+    begin_ = 0;
+    holes_ = 0;
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+    GameObject& p = *parent_;
+    auto& kids = p.children_;
+    if (slot_ >= kids.size() || kids[slot_].get() != this) {
+        // Not where it was put: cannot happen, but a search is better than a wrong slot.
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == this) slot_ = i;
+    }
+    std::unique_ptr<GameObject> self = std::move(kids[slot_]);
+    if (slot_ + 1 == kids.size()) {
+        kids.pop_back();
+        while (kids.size() > p.begin_ && !kids.back()) {
+            kids.pop_back();
+            --p.holes_;
+        }
+    } else if (slot_ == p.begin_) {
+        ++p.begin_;
+        while (p.begin_ < kids.size() && !kids[p.begin_]) {
+            ++p.begin_;
+            --p.holes_;
+        }
+    } else {
+        ++p.holes_;
+    }
+    if (p.begin_ == kids.size()) {
+        kids.clear();
+        p.begin_ = 0;
+    }
+    return self;
+}
+
+void GameObject::Append(std::unique_ptr<GameObject> child) {
+    // Emptied front slots go once they are half the list: a list used as a
+    // queue stays small, and each slot is moved at most once per halving.
+    if (begin_ > 0 && begin_ * 2 >= children_.size()) {
+        children_.erase(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(begin_));
+        begin_ = 0;
+        for (size_t i = 0; i < children_.size(); ++i)
+            if (children_[i]) children_[i]->slot_ = i;
+    }
+    child->slot_ = children_.size();
+    children_.push_back(std::move(child));
+}
+
 int GameObject::GetSiblingIndex() const {
-    const auto& siblings = parent_->children_;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return static_cast<int>(i);
-    return -1;
+    parent_->Children();  // closed up: a slot counts only children
+    return static_cast<int>(slot_ - parent_->begin_);
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    auto& siblings = parent_->children_;
-    int current = GetSiblingIndex();
-    std::unique_ptr<GameObject> self = std::move(siblings[current]);
-    siblings.erase(siblings.begin() + current);
-    if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
-    siblings.insert(siblings.begin() + index, std::move(self));
+    GameObject& p = *parent_;
+    p.Children();  // closed up, so a slot is a place among the children
+    auto& siblings = p.children_;
+    const size_t first = p.begin_;
+    std::unique_ptr<GameObject> self = std::move(siblings[slot_]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(slot_));
+    const size_t count = siblings.size() - first;
+    const size_t at = index < 0 || static_cast<size_t>(index) > count ? count : static_cast<size_t>(index);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(first + at), std::move(self));
+    for (size_t i = first; i < siblings.size(); ++i) siblings[i]->slot_ = i;
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -84,9 +138,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (part.empty() || part == ".") continue;
         const GameObject* next = nullptr;
-        for (const auto& c : at->children_)
-            if (c->name == part) {
-                next = c.get();
+        const auto& kids = at->Children();
+        for (size_t i = at->begin_; i < kids.size(); ++i)
+            if (kids[i]->name == part) {
+                next = kids[i].get();
                 break;
             }
         if (!next) return nullptr;
@@ -119,8 +174,9 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
 Component* GameObject::GetComponentInChildren(const ComponentType& type, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (Component* c = GetComponent(type)) return c;
-    for (const auto& ch : children_)
-        if (Component* c = ch->GetComponentInChildren(type, includeInactive)) return c;
+    const auto& kids = Children();
+    for (size_t i = begin_; i < kids.size(); ++i)
+        if (Component* c = kids[i]->GetComponentInChildren(type, includeInactive)) return c;
     return nullptr;
 }
 

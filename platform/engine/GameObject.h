@@ -38,8 +38,14 @@ public:
     // Moves the object under another parent (nullptr: top level). With
     // `worldPositionStays` the world placement is kept, else the local one.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
-    size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t i) const { return children_[i].get(); }
+    size_t childCount() const {
+        const auto& kids = Children();  // closes up first: begin_ after it
+        return kids.size() - begin_;
+    }
+    GameObject* child(size_t i) const {
+        const auto& kids = Children();
+        return kids[begin_ + i].get();
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -96,13 +102,36 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (c->KnownType().IsA(type)) fn(c.get());
-        for (const auto& ch : children_) ch->CollectInChildren(type, includeInactive, fn);
+        const auto& kids = Children();
+        for (size_t i = begin_; i < kids.size(); ++i) kids[i]->CollectInChildren(type, includeInactive, fn);
     }
+
+    // Children are removed in O(1): the slot is emptied and the list closes
+    // up at the next read, so removing or moving many children of one parent
+    // costs one pass, not one shift each. Slots before `begin_` are empty;
+    // `holes_` counts the empty ones after it.
+    const std::vector<std::unique_ptr<GameObject>>& Children() const {
+        if (holes_ > 0) CloseUp();
+        return children_;
+    }
+    void CloseUp() const;
+    template <class Fn>
+    void EachChild(Fn fn) const {
+        const auto& kids = Children();
+        for (size_t i = begin_; i < kids.size(); ++i) fn(kids[i].get());
+    }
+    // Takes this object out of its parent's list.
+    std::unique_ptr<GameObject> Detach();
+    // Adds `child` as the last child (its parent_ is set by the caller).
+    void Append(std::unique_ptr<GameObject> child);
 
     Scene* scene_;
     GameObject* parent_ = nullptr;  // the scene's hidden root for top-level objects
     Transform transform_{this};
-    std::vector<std::unique_ptr<GameObject>> children_;
+    mutable std::vector<std::unique_ptr<GameObject>> children_;
+    mutable size_t begin_ = 0;
+    mutable size_t holes_ = 0;
+    size_t slot_ = 0;  // index in the parent's children_
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

@@ -66,25 +66,23 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject* o = obj.get();
     o->parent_ = holder;
     o->activeInHierarchy_ = holder->activeInHierarchy_;
-    holder->children_.push_back(std::move(obj));
+    holder->Append(std::move(obj));
     return o;
 }
 
-size_t Scene::rootCount() const { return root_->children_.size(); }
-GameObject* Scene::root(size_t i) const { return root_->children_[i].get(); }
+size_t Scene::rootCount() const { return root_->childCount(); }
+GameObject* Scene::root(size_t i) const { return root_->child(i); }
 
 GameObject* Scene::Find(std::string_view path) const { return root_->Find(path); }
 
 void Scene::AdoptAsRoots(const std::vector<GameObject*>& objects) {
     std::vector<GameObject*> activate;
     for (GameObject* o : objects) {
-        auto& siblings = o->parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
-        if (it == siblings.end()) continue;
-        std::unique_ptr<GameObject> self = std::move(*it);
-        siblings.erase(it);
+        if (!o->parent_) continue;
+        std::unique_ptr<GameObject> self = o->Detach();
+        if (!self) continue;
         o->parent_ = root_.get();
-        root_->children_.push_back(std::move(self));
+        root_->Append(std::move(self));
         if (o->activeSelf_) activate.push_back(o);
     }
     Activate(activate);
@@ -97,8 +95,9 @@ void Scene::Activate(const std::vector<GameObject*>& objects) {
     auto mark = [&](auto&& self, GameObject* o) -> void {
         o->activeInHierarchy_ = true;
         for (const auto& c : o->components_) comps.push_back(c->id());
-        for (const auto& ch : o->children_)
-            if (ch->activeSelf_) self(self, ch.get());
+        o->EachChild([&](GameObject* ch) {
+            if (ch->activeSelf_) self(self, ch);
+        });
     };
     for (GameObject* object : objects) mark(mark, object);
     for (ObjectId id : comps) {
@@ -121,7 +120,7 @@ void Scene::Deactivate(GameObject* object) {
         if (!o->activeInHierarchy_) return;
         o->activeInHierarchy_ = false;
         for (const auto& c : o->components_) comps.push_back(c->id());
-        for (const auto& ch : o->children_) self(self, ch.get());
+        o->EachChild([&](GameObject* ch) { self(self, ch); });
     };
     mark(mark, object);
     for (ObjectId id : comps) {
@@ -165,7 +164,7 @@ void Scene::DestroyNow(GameObject* object) {
     std::vector<ObjectId> comps;
     auto collect = [&](auto&& self, GameObject* o) -> void {
         for (const auto& c : o->components_) comps.push_back(c->id());
-        for (const auto& ch : o->children_) self(self, ch.get());
+        o->EachChild([&](GameObject* ch) { self(self, ch); });
     };
     if (auto* o = static_cast<GameObject*>(Object::Find(id))) collect(collect, o);
     for (ObjectId cid : comps) {
@@ -179,11 +178,7 @@ void Scene::DestroyNow(GameObject* object) {
     }
     auto* o = static_cast<GameObject*>(Object::Find(id));
     if (!o) return;
-    auto& siblings = o->parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
-    if (it == siblings.end()) return;
-    std::unique_ptr<GameObject> doomed = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<GameObject> doomed = o->Detach();
     doomed.reset();
 }
 
@@ -208,6 +203,7 @@ void Scene::DestroyNow(Component* c) {
 }
 
 void Scene::ProcessDestroyQueue() {
+    if (destroyQueue_.empty()) return;  // most frames: nothing to sweep
     // OnDestroy may destroy more; those go in this same sweep.
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         auto [id, isObject] = destroyQueue_[i];
