@@ -1,12 +1,15 @@
 #pragma once
-// One sprite of a reward burst: flies straight out from where the emitter put
-// it, spins, takes its colour and size from its age and, when sent, homes in
-// on a target after a delay, arriving as its life ends. It destroys itself
-// on the first frame its age exceeds its lifetime.
+// One flying sprite: flies straight out along its direction, spins, takes
+// its colour and size from its age and, when sent, homes in on a target
+// after a delay, arriving as its life ends. It destroys itself on the first
+// frame its age exceeds its lifetime.
 //
 //   {"type": "RewardParticle", "spriteRenderer": ".", "speedCutter": 10}
 //
-// The emitter (RewardParticles2D) sets the rest. Colour gradients and size
+// On an emitter's particle template it gives the burst its speedCutter and
+// whether the root's renderer is recoloured; the emitter (RewardParticles2D)
+// moves its particles the same way as plain data (RewardParticleBatch) and
+// sets the rest. Code may put one on an object of its own (a bone's chips). Colour gradients and size
 // curves are written as keys in time order, time being the fraction of the
 // lifetime; between keys the value is blended linearly, outside them it is
 // the nearest key's:

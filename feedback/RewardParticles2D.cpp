@@ -5,6 +5,8 @@
 
 #include "feedback/GizmoLines.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/log/Log.h"
 
 namespace mw {
@@ -47,43 +49,80 @@ std::vector<Vec3> RewardParticles2D::CreateEllipse(Vec2 _elipseSize, Vec2 _elips
     return points;
 }
 
+const ParticleLook* RewardParticles2D::LookOf(const Template& t) {
+    if (lookOf_ == &t) return &look_;
+    Scene& scene = gameObject().scene();
+    auto built = BuildTemplate(scene, t);
+    if (!built) {
+        Log::Error("Instantiate " + t.id + ": " + built.error().ToString());
+        return nullptr;
+    }
+    if (built->empty()) return nullptr;
+    const GameObject* root = built->front();
+    const auto* r = root->GetComponent<SpriteRenderer>();
+    const auto* p = root->GetComponent<RewardParticle>();
+    ParticleLook look;
+    look.name = root->name;
+    if (r) {
+        look.sprite = r->sprite;
+        look.color = r->color;
+        look.sortingOrder = r->sortingOrder;
+        look.flipX = r->flipX;
+        look.flipY = r->flipY;
+        if (const Material* m = r->sharedMaterial) look.shader = m->shader;
+        look.materialFloats = r->material().Resolved();
+    }
+    if (p) {
+        look.speedCutter = p->speedCutter;
+        look.tinted = r && p->spriteRenderer.get() == r;
+    }
+    // The built copy was only read; it never leaves the inactive holder.
+    for (GameObject* o : *built) scene.Destroy(o);
+    if (!p) {
+        Log::Warning("RewardParticles2D " + gameObject().name + ": particle template '" + t.id +
+                     "' has no RewardParticle");
+        return nullptr;
+    }
+    look_ = std::move(look);
+    lookOf_ = &t;
+    return &look_;
+}
+
 void RewardParticles2D::Emit() {
     const int n = static_cast<int>(Draw(quantity));  // towards zero
     const Vec3 centre = transform().position();
     positions_ = CreateEllipse(elipseSize, centre.xy(), rotationZ, n);
-    if (n > 0 && !particleTemplate) {
+    if (n <= 0) return;
+    if (!particleTemplate) {
         Log::Warning("RewardParticles2D " + gameObject().name + ": no particleTemplate; nothing emitted");
         return;
     }
+    const ParticleLook* look = LookOf(*particleTemplate);
+    spawns_.clear();
+    if (look) spawns_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const Vec3 point = positions_[i];
-        const Quat rotation = Quat::FromZDegrees(Draw(startRotation));
-        GameObject* spawned = Instantiate(*particleTemplate, point, rotation, parent.get());
-        // Drawn even for a broken particle, so the following ones draw the same numbers.
-        const float life = Draw(lifetime);
-        const float speed = Draw(startSpeed);
-        const float spin = Draw(rotationSpeed);
-        const float delay = willSend ? Draw(sendDelay) : 0;
-        if (!spawned) continue;  // the instantiation logged why
-        particles.push_back(spawned);
-        RewardParticle* p = spawned->GetComponent<RewardParticle>();
-        if (!p) {
-            Log::Warning("RewardParticles2D " + gameObject().name + ": particle template '" + particleTemplate->id +
-                         "' has no RewardParticle");
-            continue;
-        }
-        p->lifetime = life;
-        p->startSpeed = speed;
-        p->rotationSpeed = spin;
-        p->colorOverLifetime = colorOverLifetime;
-        p->sizeOverLifetime = sizeOverLifetime;
-        p->direction = {point.x - centre.x, point.y - centre.y};
-        if (willSend) {
-            p->willSend = true;
-            p->sendDelay = delay;
-            p->target = target;
-        }
+        ParticleSpawn s;
+        s.position = point;
+        // Drawn even when nothing can be spawned, so later bursts draw the same numbers.
+        s.rotation = Draw(startRotation);
+        s.lifetime = Draw(lifetime);
+        s.startSpeed = Draw(startSpeed);
+        s.rotationSpeed = Draw(rotationSpeed);
+        s.sendDelay = willSend ? Draw(sendDelay) : 0;
+        s.direction = {point.x - centre.x, point.y - centre.y};
+        if (look) spawns_.push_back(s);
     }
+    if (!look) return;
+    GameObject* holder = parent.get();
+    RewardParticleBatch* batch = batch_.get();
+    const bool reusable = batch && !batch->gameObject().IsDestroyPending() &&
+                          (holder ? &batch->gameObject() == holder : batch->ownObject());
+    if (!reusable) batch = RewardParticleBatch::On(holder, gameObject().scene(), look->name);
+    batch_ = batch;
+    const uint32_t first = batch->AddBurst(*look, colorOverLifetime, sizeOverLifetime, willSend, target.get(), spawns_);
+    particles.reserve(particles.size() + spawns_.size());
+    for (uint32_t i = 0; i < spawns_.size(); ++i) particles.emplace_back(batch, first + i);
 }
 
 void RewardParticles2D::AppendGuides(const Camera& camera, DrawLayer& layer) {

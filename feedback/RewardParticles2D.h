@@ -13,9 +13,17 @@
 // between them, both ends included. The largest send delay should lie
 // below the smallest lifetime, so that every particle has time to arrive.
 // With GizmoLines::debugDraw on, the spawn ellipse shows as red guides.
+//
+// The particles are plain data (RewardParticleBatch on `parent`), not an
+// object each: of the template, its root's SpriteRenderer (sprite, colour,
+// sorting order, flips, material) and RewardParticle (speedCutter, and
+// whether it recolours that renderer) are read; children and other
+// components are not spawned.
+#include <string>
 #include <vector>
 
 #include "feedback/RewardParticle.h"
+#include "feedback/RewardParticleBatch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -43,7 +51,7 @@ public:
     Ref<GameObject> target;
     Vec2 elipseSize{1, 1};  // semi-axes before the rotation, world units
     // Every particle spawned, in spawn order; only grows (dead ones read empty).
-    std::vector<Ref<GameObject>> particles;
+    std::vector<RewardParticleRef> particles;
     int resolution = 500;    // segments of the guide ellipse
     float rotationZ = 45;    // degrees
 
@@ -59,8 +67,15 @@ private:
     // `_res + 1` points round the ellipse, the last repeating the first.
     std::vector<Vec3> CreateEllipse(Vec2 _elipseSize, Vec2 _elipseCenter, float _rotZ, int _res);
 
+    // The template's look, read once (null, logged, when it cannot be used).
+    const ParticleLook* LookOf(const Template& t);
+
     std::vector<Vec3> positions_;
     std::vector<Vec3> visualPositions_;
+    const Template* lookOf_ = nullptr;
+    ParticleLook look_;
+    Ref<RewardParticleBatch> batch_;  // the last burst's
+    std::vector<ParticleSpawn> spawns_;
 };
 
 }  // namespace mw

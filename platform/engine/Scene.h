@@ -55,6 +55,11 @@ public:
         return all.empty() ? nullptr : all.front();
     }
 
+    // A place in the creation order, for things made without a component of
+    // their own (a batch's sprites sort among the renderers by it).
+    uint64_t TakeSerial() { return ++nextSerial_; }
+    static uint64_t SerialOf(const Component& c) { return c.serial_; }
+
     RoutineScheduler& routines() { return routines_; }
     const Clock& clock() const { return clock_; }
 

@@ -11,6 +11,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/SpriteBatch.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace mw {
@@ -142,59 +143,88 @@ bool Visible(const DrawItem& item) {
     return item.kind != DrawKind::Text || item.visibleBytes > 0;
 }
 
+// Sort keys: small, so sorting moves them rather than the items.
+struct Key {
+    int sortingOrder;
+    float z;
+    uint64_t serial;
+    size_t index;  // among the renderers' items, or the sprite in its run
+};
+
+// Draws first: lower sorting order, then farther (greater z), then created earlier.
+bool Before(const Key& a, const Key& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.z != b.z) return a.z > b.z;
+    if (a.serial != b.serial) return a.serial < b.serial;
+    return a.index < b.index;
+}
+
+// A batch's run of sprites: the visible ones in drawing order.
+struct RunOrder {
+    const SpriteRun* run;
+    std::vector<Key> keys;
+};
+
+void FillBatchSprite(DrawItem& item, const SpriteRun& run, const BatchSprite& s,
+                     const Camera::Projection& projection, const Affine2& tail) {
+    item.kind = DrawKind::Sprite;
+    item.sprite = run.sprite;
+    item.size = run.sprite->size;
+    item.color = s.color;
+    item.sortingOrder = run.sortingOrder;
+    const Vec2 o = projection.Apply(s.origin).xy();
+    const float k = projection.pixelsPerUnit;
+    // The projection is a scale and a shift: the axes only scale.
+    item.transform = Affine2{s.axisX.x * k, s.axisX.y * k, s.axisY.x * k, s.axisY.y * k, o.x, o.y} * tail;
+    item.shader = run.shader;
+    if (!run.materialFloats.values.empty()) item.materialFloats = run.materialFloats;
+    item.path = run.path;
+}
+
 void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
-    // Items are sorted by small keys and moved once: sorting the items
-    // themselves moved every one of them log n times.
-    struct Key {
-        int sortingOrder;
-        float z;
-        size_t index;
-    };
     std::vector<DrawItem>& items = layer.items;
     std::vector<Key> keys;
     const Camera::Projection projection = cam.WorldToScreen();
     const ComponentType& spriteType = SpriteRenderer::StaticType();
     const ComponentType& textType = Text::StaticType();
-    ItemWriter writer(items);
-    // Only the two kinds that draw, in creation order.
-    for (Component* c : scene.FindObjectsOfTypes(spriteType, textType)) {
-        if (!c->isActiveAndEnabled()) continue;
-        const bool isSprite = c->GetType().IsA(spriteType);
-        if (isSprite ? !static_cast<SpriteRenderer*>(c)->sprite : c->GetComponentInParent<Canvas>() != nullptr)
-            continue;
-        Vec3 origin;  // world position, the depth of the sort
-        DrawItem& item = writer.Next();  // filled in place: an item is large
-        if (isSprite) {
-            auto* r = static_cast<SpriteRenderer*>(c);
-            item.kind = DrawKind::Sprite;
-            item.sprite = r->sprite;
-            item.size = r->sprite->size;
-            item.color = r->color;
-            item.sortingOrder = r->sortingOrder;
-            item.transform = WorldToScreen(*c, projection, origin) *
-                             Affine2::Scale({r->flipX ? -1.0f : 1.0f, r->flipY ? -1.0f : 1.0f}) *
-                             Affine2::Translate(r->sprite->CenterOffset());
-            if (const Material* m = r->sharedMaterial) item.shader = m->shader;
-            r->material().ResolveInto(item.materialFloats);
-        } else {
-            auto* text = static_cast<Text*>(c);
-            FillText(item, *text);
-            item.color = Mul(text->color, text->tint);
-            item.sortingOrder = text->sortingOrder;
-            item.transform = WorldToScreen(*c, projection, origin) * Affine2::Scale({kWorldTextUnit, kWorldTextUnit});
+    {
+        ItemWriter writer(items);
+        // Only the two kinds that draw, in creation order.
+        for (Component* c : scene.FindObjectsOfTypes(spriteType, textType)) {
+            if (!c->isActiveAndEnabled()) continue;
+            const bool isSprite = c->GetType().IsA(spriteType);
+            if (isSprite ? !static_cast<SpriteRenderer*>(c)->sprite : c->GetComponentInParent<Canvas>() != nullptr)
+                continue;
+            Vec3 origin;  // world position, the depth of the sort
+            DrawItem& item = writer.Next();  // filled in place: an item is large
+            if (isSprite) {
+                auto* r = static_cast<SpriteRenderer*>(c);
+                item.kind = DrawKind::Sprite;
+                item.sprite = r->sprite;
+                item.size = r->sprite->size;
+                item.color = r->color;
+                item.sortingOrder = r->sortingOrder;
+                item.transform = WorldToScreen(*c, projection, origin) *
+                                 Affine2::Scale({r->flipX ? -1.0f : 1.0f, r->flipY ? -1.0f : 1.0f}) *
+                                 Affine2::Translate(r->sprite->CenterOffset());
+                if (const Material* m = r->sharedMaterial) item.shader = m->shader;
+                r->material().ResolveInto(item.materialFloats);
+            } else {
+                auto* text = static_cast<Text*>(c);
+                FillText(item, *text);
+                item.color = Mul(text->color, text->tint);
+                item.sortingOrder = text->sortingOrder;
+                item.transform = WorldToScreen(*c, projection, origin) * Affine2::Scale({kWorldTextUnit, kWorldTextUnit});
+            }
+            if (!Visible(item)) {
+                writer.Drop();
+                continue;
+            }
+            WritePath(c->gameObject(), item.path);
+            keys.push_back({item.sortingOrder, origin.z, Scene::SerialOf(*c), writer.count() - 1});
         }
-        if (!Visible(item)) {
-            writer.Drop();
-            continue;
-        }
-        WritePath(c->gameObject(), item.path);
-        keys.push_back({item.sortingOrder, origin.z, writer.count() - 1});
     }
-    items.resize(writer.count());
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.z > b.z;
-    });
+    std::stable_sort(keys.begin(), keys.end(), Before);
     // Into key order in place, one cycle of the permutation at a time.
     std::vector<size_t> from(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) from[i] = keys[i].index;
@@ -210,6 +240,69 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
         }
         items[j] = std::move(held);
         from[j] = j;
+    }
+
+    // Batches: their sprites are written straight into their places, never
+    // moved, as there may be many thousands of them.
+    std::vector<RunOrder> runs;
+    size_t total = keys.size();
+    for (SpriteBatch* b : scene.FindObjectsOfType<SpriteBatch>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        b->PrepareDraw();
+        for (const SpriteRun& run : b->runs) {
+            if (!run.sprite || run.sprites.empty()) continue;
+            RunOrder& order = runs.emplace_back();
+            order.run = &run;
+            order.keys.reserve(run.sprites.size());
+            bool sorted = true;
+            for (size_t i = 0; i < run.sprites.size(); ++i) {
+                const BatchSprite& s = run.sprites[i];
+                if (s.color.a <= 0) continue;  // fully transparent: left out
+                if (!order.keys.empty() && s.origin.z > order.keys.back().z) sorted = false;
+                order.keys.push_back({run.sortingOrder, s.origin.z, run.serial, i});
+            }
+            if (!sorted) std::stable_sort(order.keys.begin(), order.keys.end(), Before);
+            total += order.keys.size();
+        }
+    }
+    if (runs.empty()) return;
+
+    // Merge the renderers' items and the runs: `place` is each one's slot.
+    const size_t m = keys.size();
+    std::vector<size_t> place(m);
+    std::vector<size_t> head(runs.size(), 0);
+    std::vector<std::vector<size_t>> runPlace(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) runPlace[r].resize(runs[r].keys.size());
+    size_t next = 0;
+    for (size_t t = 0; t < total; ++t) {
+        const Key* best = next < m ? &keys[next] : nullptr;
+        size_t from = runs.size();  // the renderers
+        for (size_t r = 0; r < runs.size(); ++r) {
+            if (head[r] == runs[r].keys.size()) continue;
+            const Key& k = runs[r].keys[head[r]];
+            if (!best || Before(k, *best)) {
+                best = &k;
+                from = r;
+            }
+        }
+        if (from == runs.size()) place[next++] = t;
+        else runPlace[from][head[from]++] = t;
+    }
+    items.resize(total);
+    // The renderers' items are in order in the first slots: spread them out
+    // to theirs, the last first, so that none is written over.
+    for (size_t j = m; j-- > 0;)
+        if (place[j] != j) std::swap(items[place[j]], items[j]);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const SpriteRun& run = *runs[r].run;
+        const Affine2 tail = Affine2::Scale({run.flipX ? -1.0f : 1.0f, run.flipY ? -1.0f : 1.0f}) *
+                             Affine2::Translate(run.sprite->CenterOffset());
+        const std::vector<Key>& order = runs[r].keys;
+        for (size_t i = 0; i < order.size(); ++i) {
+            DrawItem& item = items[runPlace[r][i]];
+            item.Reset();
+            FillBatchSprite(item, run, run.sprites[order[i].index], projection, tail);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,8 @@ public:
         engine.Step();
     }
 
-    GameObject* Particle(size_t i) const { return emitter->particles.at(i).get(); }
-    RewardParticle* Behaviour(size_t i) const { return ComponentOn<RewardParticle>(Particle(i)); }
+    const RewardParticleRef& Particle(size_t i) const { return emitter->particles.at(i); }
+    const ParticleState* Behaviour(size_t i) const { return Particle(i).get(); }
 
     Engine engine;
     std::unique_ptr<Content> content;
@@ -96,21 +97,21 @@ TEST(RewardParticlesTest, BurstDrawsEachParticleInOrderAndSpreadsItRoundTheEllip
 
         const float a = 2 * 3.14159265f * i / n;
         const Vec2 offset{-1 * std::sin(a), 2 * std::cos(a)};  // (2 cos a, sin a) turned by 90 degrees
-        GameObject* p = s.Particle(i);
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->parent(), s.root->Find("Fx"));
-        ExpectNear(p->transform().position(), {1 + offset.x, 2 + offset.y, 0});
+        const RewardParticleRef& p = s.Particle(i);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p.parent(), s.root->Find("Fx"));
+        ExpectNear(p.position(), {1 + offset.x, 2 + offset.y, 0});
         const Quat want = Quat::FromZDegrees(rotation);
-        const Quat got = p->transform().rotation();
+        const Quat got = p.rotation();
         EXPECT_NEAR(std::fabs(got.z * want.z + got.w * want.w), 1, 1e-5f);  // the same turn
 
-        RewardParticle* b = s.Behaviour(i);
+        const ParticleState* b = s.Behaviour(i);
         EXPECT_FLOAT_EQ(b->lifetime, lifetime);
         EXPECT_FLOAT_EQ(b->startSpeed, speed);
         EXPECT_FLOAT_EQ(b->rotationSpeed, spin);
         EXPECT_TRUE(b->willSend);
         EXPECT_FLOAT_EQ(b->sendDelay, delay);
-        EXPECT_EQ(b->target.get(), s.root->Find("Target"));
+        EXPECT_EQ(p.target(), s.root->Find("Target"));
         EXPECT_NEAR(b->direction.x, offset.x, 1e-5f);
         EXPECT_NEAR(b->direction.y, offset.y, 1e-5f);
     }
@@ -139,8 +140,7 @@ TEST(RewardParticlesTest, UnsentParticleFliesStraightOnAgeingUntilItsLifeIsOver)
         "rotationSpeed": [80, 80], "elipseSize": [1, 1], "rotationZ": 0)");
     ASSERT_NE(s.emitter, nullptr);
     s.emitter->Emit();
-    GameObject* p = s.Particle(0);
-    SpriteRenderer* sprite = p->GetComponent<SpriteRenderer>();
+    const RewardParticleRef& p = s.Particle(0);
 
     // Each frame shows the age it had when the frame began, then ages by 1/8 s.
     for (int frame = 1; frame <= 5; ++frame) {
@@ -148,12 +148,12 @@ TEST(RewardParticlesTest, UnsentParticleFliesStraightOnAgeingUntilItsLifeIsOver)
         s.engine.Step();
         ASSERT_TRUE(s.emitter->particles[0]) << "gone too early";
         const float k = (frame - 1) * 0.125f / 0.5f;
-        ExpectNear(p->transform().position(), {2 + 0.25f * frame, 2, 0});
-        ExpectNear(p->transform().localScale, Vec3::One() * (1 - k));
-        EXPECT_NEAR(sprite->color.r, 1 - k, 1e-5f);
-        EXPECT_NEAR(sprite->color.b, k, 1e-5f);
-        EXPECT_NEAR(sprite->color.a, 1 - k, 1e-5f);
-        EXPECT_NEAR(p->transform().rotation().ZDegrees(), 10.0f * frame, 1e-3f);
+        ExpectNear(p.position(), {2 + 0.25f * frame, 2, 0});
+        EXPECT_NEAR(p->scale, 1 - k, 1e-5f);
+        EXPECT_NEAR(p->color.r, 1 - k, 1e-5f);
+        EXPECT_NEAR(p->color.b, k, 1e-5f);
+        EXPECT_NEAR(p->color.a, 1 - k, 1e-5f);
+        EXPECT_NEAR(p.rotation().ZDegrees(), 10.0f * frame, 1e-3f);
     }
     // Age 0.5 is not past the lifetime; 0.625 is, and the particle goes at the frame's end.
     s.engine.Step();
@@ -168,21 +168,21 @@ TEST(RewardParticlesTest, SentParticleHomesInOnTheMovingTargetAndEndsOnIt) {
     ASSERT_NE(s.emitter, nullptr);
     GameObject* target = s.root->Find("Target");
     s.emitter->Emit();
-    GameObject* p = s.Particle(0);
+    const RewardParticleRef& p = s.Particle(0);
 
     s.engine.RunFrames(2);  // free flight at ages 0 and 0.125
-    ExpectNear(p->transform().position(), {2.5f, 2, 0});
+    ExpectNear(p.position(), {2.5f, 2, 0});
     s.engine.Step();  // age 0.25: homing starts where the flight ended
-    ExpectNear(p->transform().position(), {2.5f, 2, 0});
-    EXPECT_FLOAT_EQ(s.Behaviour(0)->updatedLastPos().x, 2.5f);
+    ExpectNear(p.position(), {2.5f, 2, 0});
+    EXPECT_FLOAT_EQ(s.Behaviour(0)->updatedLastPos.x, 2.5f);
 
     target->transform().localPosition = {4.5f, 6, 0};
     s.engine.Step();  // age 0.375: halfway, towards where the target is now
-    ExpectNear(p->transform().position(), {3.5f, 4, 0});
+    ExpectNear(p.position(), {3.5f, 4, 0});
 
     target->transform().localPosition = {-1.3f, 0.7f, 0};
     s.engine.Step();  // age 0.5: arrived
-    EXPECT_TRUE(p->transform().position() == target->transform().position());
+    EXPECT_TRUE(p.position() == target->transform().position());
     s.engine.Step();
     EXPECT_FALSE(s.emitter->particles[0]);
 }
@@ -193,9 +193,144 @@ TEST(RewardParticlesTest, ParticleSentAtOnceStartsFromItsSpawnPoint) {
     ASSERT_NE(s.emitter, nullptr);
     s.emitter->Emit();
     s.engine.Step();  // age 0: no way covered yet
-    ExpectNear(s.Particle(0)->transform().position(), {2, 2, 0});
+    ExpectNear(s.Particle(0).position(), {2, 2, 0});
     s.engine.Step();  // age 0.125: an eighth of the way to the target at (4, 4)
-    ExpectNear(s.Particle(0)->transform().position(), {2.25f, 2.25f, 0});
+    ExpectNear(s.Particle(0).position(), {2.25f, 2.25f, 0});
+}
+
+const DrawLayer* WorldLayer(const Engine& engine) {
+    for (const DrawLayer& l : engine.Get<RenderSystem>()->drawList().layers)
+        if (l.world) return &l;
+    return nullptr;
+}
+
+// A sprite renderer of the content's coin on a new object under `parent`.
+GameObject* Sprite(ParticleStage& s, const char* name, int order, float z = 0) {
+    GameObject* o = s.engine.scene().CreateObject(name, s.root);
+    o->transform().localPosition = {0, -3, z};
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = s.content->Get<mw::Sprite>("coin");
+    r->sortingOrder = order;
+    return o;
+}
+
+TEST(RewardParticlesTest, ParticlesDrawAmongTheSpritesBySortingOrderDepthAndCreation) {
+    // Two particles at (2, 2) and (0, 2), each a unit coin of sorting order 0.
+    ParticleStage s(R"("quantity": [2, 2], "lifetime": [1, 1], "startSpeed": [0, 0], "startRotation": [90, 90],
+        "elipseSize": [1, 1], "rotationZ": 0)");
+    ASSERT_NE(s.emitter, nullptr);
+    s.emitter->sizeOverLifetime.keys = {{0, 0.5f}, {1, 0.5f}};
+    Sprite(s, "Above", 1);
+    Sprite(s, "Before", 0);
+    Sprite(s, "Below", -1);
+    s.emitter->Emit();
+    Sprite(s, "After", 0);
+    Sprite(s, "Farther", 0, 1);  // greater z draws first, whenever made
+
+    s.engine.Step();
+    const DrawLayer* world = WorldLayer(s.engine);
+    ASSERT_NE(world, nullptr);
+    std::vector<std::string> paths;
+    for (const DrawItem& item : world->items) paths.push_back(item.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Stage/Below", "Stage/Farther", "Stage/Before", "Stage/Fx/Coin",
+                                               "Stage/Fx/Coin", "Stage/After", "Stage/Above"}));
+    // As a sprite renderer draws it: centred on the particle, half size, a quarter turn.
+    const DrawItem& coin = world->items[3];
+    EXPECT_EQ(coin.kind, DrawKind::Sprite);
+    EXPECT_EQ(coin.sprite, s.content->Get<mw::Sprite>("coin"));
+    EXPECT_EQ(coin.sortingOrder, 0);
+    EXPECT_NEAR(coin.color.r, 1, 1e-5f);
+    const Vec2 centre = coin.transform.Apply({0, 0}), right = coin.transform.Apply({1, 0});
+    EXPECT_NEAR(centre.x, 540 + 192 * 2, 1e-2f);
+    EXPECT_NEAR(centre.y, 960 + 192 * 2, 1e-2f);
+    EXPECT_NEAR(right.x - centre.x, 0, 1e-2f);
+    EXPECT_NEAR(right.y - centre.y, 96, 1e-2f);
+}
+
+TEST(RewardParticlesTest, ParticlesLiveWithTheirParentNotWithTheEmitter) {
+    // One particle at (2, 2) flying along +x a quarter unit a frame, for 0.5 s.
+    struct Case {
+        const char* what;
+        std::function<void(ParticleStage&)> act;  // emits too
+        bool alive, drawn;
+        float x;  // after three frames
+    };
+    auto fx = [](ParticleStage& s) { return s.root->Find("Fx"); };
+    const Case cases[] = {
+        {"as it is", [](ParticleStage& s) { s.emitter->Emit(); }, true, true, 2.75f},
+        {"emitter disabled",
+         [](ParticleStage& s) {
+             s.emitter->Emit();
+             s.emitter->SetEnabled(false);
+         },
+         true, true, 2.75f},
+        {"emitted while disabled",
+         [](ParticleStage& s) {
+             s.emitter->SetEnabled(false);
+             s.emitter->Emit();
+         },
+         true, true, 2.75f},
+        {"emitter destroyed",
+         [](ParticleStage& s) {
+             s.emitter->Emit();
+             s.engine.scene().Destroy(&s.emitter->gameObject());
+         },
+         true, true, 2.75f},
+        {"parent inactive: still",
+         [&](ParticleStage& s) {
+             s.emitter->Emit();
+             fx(s)->SetActive(false);
+         },
+         true, false, 2},
+        {"parent moved: carried",
+         [&](ParticleStage& s) {
+             s.emitter->Emit();
+             fx(s)->transform().localPosition = {1, 0, 0};
+         },
+         true, true, 3.75f},
+        {"parent destroyed",
+         [&](ParticleStage& s) {
+             s.emitter->Emit();
+             s.engine.scene().Destroy(fx(s));
+         },
+         false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleStage s(R"("quantity": [1, 1], "lifetime": [0.5, 0.5], "startSpeed": [1, 1],
+            "elipseSize": [1, 1], "rotationZ": 0)");
+        ASSERT_NE(s.emitter, nullptr);
+        c.act(s);
+        const RewardParticleRef p = s.Particle(0);  // the emitter may be gone
+        s.engine.RunFrames(3);
+        ASSERT_EQ(static_cast<bool>(p), c.alive);
+        size_t coins = 0;
+        for (const DrawItem& item : WorldLayer(s.engine)->items) coins += item.path == "Stage/Fx/Coin";
+        EXPECT_EQ(coins, c.drawn ? 1u : 0u);
+        if (!c.alive) continue;
+        EXPECT_NEAR(p.position().x, c.x, 1e-5f);
+        if (!fx(s)->activeSelf()) fx(s)->SetActive(true);
+        s.engine.RunFrames(6);  // whatever happened, it ends
+        EXPECT_FALSE(p);
+    }
+}
+
+TEST(RewardParticlesTest, ParticlesWithNoParentLiveAtTheTopLevelUntilTheyEnd) {
+    ParticleStage s(R"("quantity": [3, 3], "lifetime": [0.25, 0.25], "startSpeed": [1, 1])");
+    ASSERT_NE(s.emitter, nullptr);
+    s.emitter->parent = nullptr;
+    const size_t roots = s.engine.scene().rootCount();
+    s.emitter->Emit();
+    s.engine.Step();
+    ASSERT_EQ(s.emitter->particles.size(), 3u);
+    EXPECT_EQ(s.Particle(0).parent(), nullptr);
+    size_t coins = 0;
+    for (const DrawItem& item : WorldLayer(s.engine)->items) coins += item.path == "Coin";
+    EXPECT_EQ(coins, 3u);
+    s.engine.RunFrames(3);
+    EXPECT_FALSE(s.Particle(2));
+    s.engine.Step();
+    EXPECT_EQ(s.engine.scene().rootCount(), roots);
 }
 
 TEST(RewardParticlesTest, GradientAndCurveKeysOutOfOrderAreAContentError) {
