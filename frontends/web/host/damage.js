@@ -46,9 +46,21 @@ export class Damage {
     for (let k = 0; k < match.ages.length; k++) if (match.ages[k] === 0) moved.push(k);
     if (moved.length !== match.gone.length || moved.length === 0) return false;
     const now = Damage.places(frame);
+    // Where the matched items around each one came from: an item paired with one from elsewhere in
+    // the list would be drawn over or under other items than before.
+    const n = match.from.length, before = new Int32Array(n), after = new Int32Array(n);
+    for (let k = 0, p = -1; k < n; k++) {
+      before[k] = p;
+      if (match.from[k] >= 0) p = match.from[k];
+    }
+    for (let k = n - 1, p = last.items.length / 3; k >= 0; k--) {
+      after[k] = p;
+      if (match.from[k] >= 0) p = match.from[k];
+    }
     for (let q = 0; q < moved.length; q++) {
       const k = moved[q], j = match.gone[q];
       if (items[3 * k + 2] !== last.items[3 * j + 2]) return false;  // drawn differently, not just moved
+      if (before[k] > j || after[k] < j) return false;
       const b = last.boxes[j];
       if (!b || !Number.isFinite(b[0])) continue;  // drew nothing
       // Where a pixel of the painted item goes now: the new map after the painted one's inverse.

@@ -79,7 +79,8 @@ export class Layers {
   }
 
   // Each item's age: one more than its match's in the last paint, 0 when it is new or changed;
-  // and the last paint's items without a match now (changed, gone or moved across others).
+  // which item of the last paint it matched (from, -1 for none); and the last paint's items
+  // without a match now (changed, gone or moved across others). Matches keep the list's order.
   match(items) {
     const n = items.length / 3;
     const where = new Map();
@@ -88,6 +89,7 @@ export class Layers {
       if (list) list.push(j); else where.set(this.hashes[j], [j]);
     }
     const hashes = new Array(n), ages = new Array(n), taken = new Uint8Array(this.hashes.length);
+    const from = new Int32Array(n).fill(-1);
     let j = 0;
     for (let k = 0; k < n; k++) {
       const h = items[3 * k + 1];
@@ -99,11 +101,12 @@ export class Layers {
       if (at === undefined) continue;
       ages[k] = this.ages[at] + 1;
       taken[at] = 1;
+      from[k] = at;
       j = at + 1;
     }
     const gone = [];
     for (let i = 0; i < this.hashes.length; i++) if (!taken[i]) gone.push(i);
-    return { hashes, ages, gone };
+    return { hashes, ages, from, gone };
   }
 }
 

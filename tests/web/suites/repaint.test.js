@@ -82,3 +82,39 @@ test('a frame drawn with cached layers equals the frame drawn whole, on a canvas
     await phone.close();
   }
 });
+
+// What the painter holds instead of painting, on made-up frames of plain rectangles (no browser):
+// each item is [body, x, y, scale]; a body stands for everything drawn but the matrix.
+test('only items that moved less than half a canvas pixel, in the same order, are held', async () => {
+  const { Damage } = await import('../../../frontends/web/host/damage.js');
+  const { Layers } = await import('../../../frontends/web/host/layers.js');
+  const ids = new Map();  // the table's hashes as small numbers: equal pictures, equal numbers
+  const id = (key) => ids.get(key) ?? ids.set(key, 1000 + ids.size).get(key);
+  const frame = (list) => {
+    const f = [1, 1080, 1920, 0, 0, 0, 1], items = [];
+    for (const [body, x, y, s] of list) {
+      items.push(f.length, id(`${body}|${x}|${y}|${s}`), body);
+      f.push(1, s, 0, 0, s, x, y, 2, 10, 10, 1, 1, 1, 1);
+    }
+    f.push(0);
+    const start = (k) => (k < list.length ? items[3 * k] : f.length - 1);
+    return { f, items, start, toTarget: [1, 0, 0, 1, 0, 0], key: 7 };
+  };
+  const painted = [[1, 100, 100, 1], [2, 105, 100, 1], [3, 400, 400, 1]];
+  const cases = [
+    ['a sway of a third of a pixel', [[1, 100, 100, 1], [2, 105.3, 100, 1], [3, 400, 400, 1.001]], true],
+    ['a move of half a pixel', [[1, 100, 100, 1], [2, 105.5, 100, 1], [3, 400, 400, 1]], false],
+    ['a scale that moves the far corner a pixel', [[1, 100, 100, 1], [2, 105, 100, 1], [3, 400, 400, 1.05]], false],
+    ['two overlapping items swapped', [[2, 105, 100, 1], [1, 100, 100, 1], [3, 400, 400, 1]], false],
+    ['a swayed item drawn anew (another colour)', [[1, 100, 100, 1], [9, 105.1, 100, 1], [3, 400, 400, 1]], false],
+    ['an item gone', [[1, 100, 100, 1], [3, 400, 400, 1]], false],
+  ];
+  for (const [what, list, held] of cases) {
+    const damage = new Damage(), layers = new Layers();
+    const a = frame(painted), b = frame(list);
+    damage.painted(a, damage.boxes(a, () => null));
+    layers.plan(layers.match(a.items), a.items, a.f.length - 1, 7, 1, 1);
+    damage.boxes(b, () => null);
+    assert.equal(damage.held(b, layers.match(b.items)), held, what);
+  }
+});
