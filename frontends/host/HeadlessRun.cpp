@@ -179,10 +179,12 @@ RunTracer::~RunTracer() {
 int RunHeadless(GameHost& host, const HeadlessRunOptions& options) {
     Engine& engine = host.engine();
     const float dt = engine.config().frameTime;
-    auto over = [&] { return options.seconds && engine.clock().unscaledTime + 1e-6 >= *options.seconds; };
+    bool stopped = false;
+    auto over = [&] { return stopped || (options.seconds && engine.clock().unscaledTime + 1e-6 >= *options.seconds); };
     auto frame = [&] {
         if (over()) return false;
         host.Step();
+        if (options.until && options.until()) stopped = true;
         return true;
     };
     auto runFor = [&](float seconds) {

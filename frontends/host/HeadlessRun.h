@@ -3,6 +3,7 @@
 // per second and writes a trace, one JSON object a line, of everything the
 // game did (analytics, log lines, saved values, lines, options, haptics, loads).
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class EventLog;
 struct HeadlessRunOptions {
     std::vector<RunStep> steps;
     std::optional<float> seconds;  // end of the run in game time; else the script's end
+    // Asked after every frame: the run ends at the first frame after which it holds.
+    std::function<bool()> until;
 };
 
 // Installs the trace sinks for the life of the object (before the game
