@@ -44,13 +44,15 @@ fi
 "$BUILD/mw_bench" --benchmark_out="$BUILD/bench.json" --benchmark_out_format=json "$@" | tee "$BUILD/bench-output.txt"
 sed -n '/^| Measure |/,$p' "$BUILD/bench-output.txt" >"$BUILD/bench-table.md"
 
-# Rows of a table printed by another bench program (not its header).
-rows() { grep '^| ' | grep -v -e '^| Measure |' -e '^|---' || true; }
+# The rows of a table printed by another bench program (not its header), kept to go into ours.
+EXTRA="$BUILD/bench-extra-rows.md"
+: >"$EXTRA"
+rows() { grep '^| ' | grep -v -e '^| Measure |' -e '^|---' >>"$EXTRA" || true; }
 
-if [ "$WINDOW" != none ] && cmake --build "$BUILD" --target help | grep -q '^mw_window_bench:'; then
+if [ "$WINDOW" != none ] && ninja -C "$BUILD" -t targets all | grep -q '^mw_window_bench:'; then
   cmake --build "$BUILD" -j "${JOBS:-$(nproc)}" --target mw_window_bench
   "$BUILD/mw_window_bench" | tee "$BUILD/window-output.txt"
-  rows <"$BUILD/window-output.txt" >>"$BUILD/bench-table.md"
+  rows <"$BUILD/window-output.txt"
 fi
 
 TABLE_ARGS=(--bench "$BUILD/bench.json" --json "$BUILD/browser-peers.json")
@@ -76,6 +78,13 @@ if [ "$PEERS" != none ]; then
 fi
 if [ "$BROWSER" != none ] || [ "$PEERS" != none ]; then
   node bench/web/table.mjs "${TABLE_ARGS[@]}" | tee "$BUILD/browser-peers.txt"
-  rows <"$BUILD/browser-peers.txt" >>"$BUILD/bench-table.md"
+  rows <"$BUILD/browser-peers.txt"
 fi
+# The new rows end the table of budgets (the first table), before the tables that follow it.
+awk -v extra="$EXTRA" '
+  !done && table && !/^\|/ { while ((getline row <extra) > 0) print row; done = 1 }
+  /^\| Measure \|/ { table = 1 }
+  { print }
+  END { if (!done) while ((getline row <extra) > 0) print row }' "$BUILD/bench-table.md" >"$BUILD/bench-table.md.new"
+mv "$BUILD/bench-table.md.new" "$BUILD/bench-table.md"
 echo "The table: $BUILD/bench-table.md"

@@ -66,7 +66,7 @@ if (o.love) {
     const start = ours('ColdStart', 'median_ms');
     const vs = (a, b) => (a === undefined ? '' : `; ours ${ms(a)}, ${(a / b).toFixed(2)}x LÖVE's`);
     rows.push(
-      `| Peer: ${love.version.replace(/ \(.*\)/, '')}, 10,000 reward particles, one frame (update and draw calls), median | ` +
+      `| Peer: ${love.version.replace(/ \(.*\)/, '').replace(/^LOVE/, 'LÖVE')}, 10,000 reward particles, one frame (update and draw calls), median | ` +
         `${ms(love.live_median_ms)}${vs(frame, love.live_median_ms)} (Emit ${ms(love.emit_ms)}` +
         `${emit === undefined ? '' : `, ours ${ms(emit)}`}; present ${ms(love.present_median_ms)} on ${love.renderer}) | — | — |`,
       `| Peer: LÖVE start-up, process start to its first frame presented (a window under Xvfb), median of ` +
