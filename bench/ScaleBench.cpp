@@ -2,17 +2,14 @@
 //  * objects: a stage of N sprite objects in the world, instantiated from
 //    one template, then frames of it (draw list included);
 //  * lines: the real content with one more level of N lines of dialogue
-//    (the first level's stage and cast, a timeline of N lines), first in
-//    the level loader's list: reading the content, LoadLevel, and frames
+//    (a story script on the first level's stage, bench/GrownContent), first
+//    in the level loader's list: reading the content, LoadLevel, and frames
 //    while the lines are tapped through, early in the level and at its end.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "bench/BenchSupport.h"
 #include "bench/BenchTable.h"
+#include "bench/GrownContent.h"
 #include "platform/content/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Template.h"
@@ -21,8 +18,6 @@
 
 namespace mw::bench {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Stage(int objects) {
     std::string s = R"({"template": "stage", "root": {"name": "Stage", "children": [
@@ -63,55 +58,6 @@ void Objects(benchmark::State& state, int objects) {
     state.counters["instantiate_us"] = Quantile(instantiate, 0.5);
     state.counters["frame_us"] = frame;
     state.counters["frame_ns_each"] = frame * 1000 / objects;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-std::string LineText(int i, int lines) { return "Line " + std::to_string(i + 1) + " of " + std::to_string(lines) + "."; }
-
-// The content folder with a level of `lines` lines in front of the others.
-std::string ContentWithLines(int lines) {
-    const fs::path from = SourceDir() + "/content";
-    const fs::path to = ScratchPath("content-" + std::to_string(lines) + "-lines");
-    std::error_code ec;
-    fs::copy(from, to, fs::copy_options::recursive, ec);
-    if (ec) Die("cannot copy the content to " + to.string() + ": " + ec.message());
-
-    std::string level = ReadText(from / "levels/level_01.json");
-    Replace(level, "\"level_01\"", "\"level_lines\"");
-    Replace(level, "\"l01/root\"", "\"lines/root\"");
-    Replace(level, "\"l01/timeline\"", "\"lines/timeline\"");
-    std::ofstream(to / "levels/level_lines.json") << level;
-
-    std::string dialogues, events = R"({"time": 0, "function": "StartLevel"})";
-    for (int i = 0; i < lines; ++i) {
-        const double t = 0.1 + 0.2 * i;
-        dialogues += std::string(i ? ", " : "") + R"({"dialogue": ")" + LineText(i, lines) + R"(", "isMainCharacter": true})";
-        events += R"(, {"time": )" + std::to_string(t) + R"(, "function": "StartDialogue", "int": 0})";
-        events += R"(, {"time": )" + std::to_string(t + 0.1) + R"(, "function": "WaitForInput"})";
-    }
-    std::ofstream(to / "story/lines.json") << R"({"records": [
-  {"type": "ScriptableLevel", "id": "lines/root", "dialogues": [)" + dialogues + R"(]},
-  {"type": "AnimationClip", "id": "lines/clip", "length": )" + std::to_string(0.2 * lines + 0.5) +
-                                                   R"(, "events": [)" + events + R"(]},
-  {"type": "AnimatorController", "id": "lines/timeline", "parameters": [{"name": "Option", "kind": "int"},
-   {"name": "isRight", "kind": "bool"}, {"name": "Continue", "kind": "trigger"}],
-   "layers": [{"name": "Story", "defaultState": "Lines", "states": [{"name": "Lines", "clip": "lines/clip"}]}]}]})";
-
-    std::string scene = ReadText(from / "scene.json");
-    Replace(scene, "\"rootLevels\": [", "\"rootLevels\": [\"level_lines\", ");
-    std::ofstream(to / "scene.json") << scene;
-    return to.string();
 }
 
 std::unique_ptr<GameHost> StartWith(const std::string& content) {

@@ -18,6 +18,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/BenchTable.h"
+#include "bench/GrownContent.h"
 
 extern char** environ;
 
@@ -70,22 +71,21 @@ std::string RunProbe(std::vector<std::string> args, bool pipeLast, long long* sp
     return out;
 }
 
-void ColdStart(benchmark::State& state) {
-    const std::string content = SourceDir() + "/content";
+void ColdStart(benchmark::State& state, const std::string& content) {
     const std::string store = ScratchPath("cold.sqlite");
     // The first start makes the save file; not timed.
     if (RunProbe({"start", content, store}, true, nullptr, nullptr).empty()) {
         state.SkipWithError(("cannot run " + ProbePath()).c_str());
         return;
     }
-    std::vector<double> total, toMain, gameStart, firstFrame;
+    std::vector<double> total, toMain, gameStart, firstFrame, peak;
     for (auto _ : state) {
         long long spawned = 0, answered = 0;
         std::string line = RunProbe({"start", content, store}, true, &spawned, &answered);
         std::istringstream in(line);
-        std::string a, b, c;
-        long long mainAt = 0, startedAt = 0, frameAt = 0;
-        if (!(in >> a >> mainAt >> b >> startedAt >> c >> frameAt)) {
+        std::string a, b, c, d;
+        long long mainAt = 0, startedAt = 0, frameAt = 0, peakKb = 0;
+        if (!(in >> a >> mainAt >> b >> startedAt >> c >> frameAt >> d >> peakKb)) {
             state.SkipWithError("the probe gave no timings");
             return;
         }
@@ -93,12 +93,14 @@ void ColdStart(benchmark::State& state) {
         toMain.push_back((mainAt - spawned) / 1000.0);
         gameStart.push_back((startedAt - mainAt) / 1000.0);
         firstFrame.push_back((frameAt - startedAt) / 1000.0);
+        peak.push_back(peakKb / 1024.0);
     }
     state.counters["median_ms"] = Quantile(total, 0.5) / 1000;
     state.counters["max_ms"] = Quantile(total, 1.0) / 1000;
     state.counters["to_main_ms"] = Quantile(toMain, 0.5) / 1000;
     state.counters["game_start_ms"] = Quantile(gameStart, 0.5) / 1000;
     state.counters["first_frame_ms"] = Quantile(firstFrame, 0.5) / 1000;
+    state.counters["peak_mb"] = Quantile(peak, 1.0);
 }
 
 void PeakMemory(benchmark::State& state) {
@@ -126,14 +128,37 @@ void PeakMemory(benchmark::State& state) {
 }  // namespace
 
 void RegisterStartBenchmarks() {
-    benchmark::RegisterBenchmark("ColdStart", ColdStart)->Iterations(20)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ColdStart", [](benchmark::State& s) { ColdStart(s, SourceDir() + "/content"); })
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     AddRow(60, "Cold start: process start to the end of the first frame, whole story loaded, median", "ColdStart",
            "median_ms", "ms")
-        .Budget(100, "≤ 100 ms")
+        .Budget(40, "≤ 40 ms")
         .With("to_main_ms", "to main", "ms")
         .With("game_start_ms", "content, store and scene", "ms")
         .With("first_frame_ms", "first frame", "ms")
+        .With("max_ms", "worst", "ms")
+        .With("peak_mb", "peak memory", "MB");
+    // The grown folders are written when the run reaches them, not when registered.
+    benchmark::RegisterBenchmark("ColdStart/lines_10000",
+                                 [](benchmark::State& s) { ColdStart(s, ContentWithLines(10000)); })
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    AddRow(62, "Cold start with a level of 10,000 more lines, median", "ColdStart/lines_10000", "median_ms", "ms")
+        .Budget(100, "≤ 100 ms")
+        .With("game_start_ms", "content, store and scene", "ms")
         .With("max_ms", "worst", "ms");
+    AddRow(63, "Peak memory (resident) of that start, to the end of its first frame", "ColdStart/lines_10000",
+           "peak_mb", "MB")
+        .Budget(50, "≤ 50 MB");
+    benchmark::RegisterBenchmark("ColdStart/levels_128",
+                                 [](benchmark::State& s) { ColdStart(s, ContentWithLevels(128)); })
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    AddRow(64, "Cold start with 128 more levels (copies of the story's), median", "ColdStart/levels_128", "median_ms",
+           "ms")
+        .With("game_start_ms", "content, store and scene", "ms")
+        .With("peak_mb", "peak memory", "MB");
     benchmark::RegisterBenchmark("PeakMemory/story", PeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
     AddRow(70, "Peak memory (resident) of a full playthrough", "PeakMemory/story", "peak_mb", "MB")
         .Budget(50, "< 50 MB")

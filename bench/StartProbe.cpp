@@ -4,7 +4,8 @@
 //
 //   mw_start_probe start CONTENT STORE FD
 //       starts the game, runs one frame, writes to FD one line of
-//       CLOCK_MONOTONIC nanoseconds: "main M started S frame F"
+//       CLOCK_MONOTONIC nanoseconds and the peak resident set so far:
+//       "main M started S frame F peak_kb P"
 //   mw_start_probe play CONTENT STORE SCRIPT
 //       plays the script headless; prints "peak_kb P rss_kb R frames N"
 #include <time.h>
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         (*host)->Step();
         const long long frameAt = Now();
         const std::string line = "main " + std::to_string(mainAt) + " started " + std::to_string(startedAt) +
-                                 " frame " + std::to_string(frameAt) + "\n";
+                                 " frame " + std::to_string(frameAt) + " peak_kb " +
+                                 std::to_string(StatusKb("VmHWM:")) + "\n";
         const int fd = std::atoi(argv[4]);
         if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
         close(fd);

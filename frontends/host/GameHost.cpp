@@ -71,7 +71,7 @@ bool ParseScreenOption(const std::string& flag, const std::string& value, GameOp
 Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
     auto host = std::unique_ptr<GameHost>(new GameHost());
     DiskFiles disk;
-    auto content = Content::Load(disk, options.contentDir);
+    auto content = Content::Load(disk, options.contentDir, TemplateChecks::Scene);
     if (!content) return content.error();
     host->content_ = std::move(*content);
     if (!host->content_->scene())

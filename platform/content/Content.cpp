@@ -61,7 +61,7 @@ const Template* Content::FindTemplate(std::string_view id) const {
     return it == templates_.end() ? nullptr : it->second.get();
 }
 
-Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const std::string& root) {
+Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const std::string& root, TemplateChecks checks) {
     auto content = std::unique_ptr<Content>(new Content());
     content->root_ = root;
     auto list = files.List(root, ".json");
@@ -98,16 +98,16 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
     // Pass 1: every id, so that references may point forwards and across files.
     struct PendingRecord {
         Record* record;
-        const Value* node;
+        Value* node;
         const std::string* file;
     };
     std::vector<PendingRecord> pendingRecords;
     for (ParsedFile& f : parsed) {
-        const Value& doc = f.doc;
+        Value& doc = f.doc;
         if (!doc.IsObject()) return Fail("expected an object", "/", f.path);
-        if (const Value* recs = doc.Find("records")) {
+        if (Value* recs = doc.Find("records")) {
             if (!recs->IsArray()) return Fail("expected an array", recs->Where(), f.path);
-            for (const Value& node : recs->items()) {
+            for (Value& node : recs->items()) {
                 if (!node.IsObject()) return Fail("expected an object", node.Where(), f.path);
                 std::string type, id;
                 if (Status s = RequireString(node, "type", f.path, type)) return *s;
@@ -129,7 +129,7 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         } else if (const Value* t = doc.Find("template")) {
             std::string id;
             if (Status s = RequireString(doc, "template", f.path, id)) return *s;
-            const Value* rootNode = doc.Find("root");
+            Value* rootNode = doc.Find("root");
             if (!rootNode) return Fail("missing \"root\"", "/", f.path);
             if (content->templates_.count(id))
                 return Fail("template id '" + id + "' is already used in " + content->templates_[id]->file,
@@ -137,19 +137,19 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
             auto tpl = std::make_unique<Template>();
             tpl->id = id;
             tpl->file = f.path;
-            tpl->roots.push_back(*rootNode);
+            tpl->roots.push_back(std::move(*rootNode));
             tpl->content = content.get();
             content->templates_.emplace(id, std::move(tpl));
         } else if (doc.Find("scene")) {
             if (content->scene_) return Fail("a second scene (the first is in " + content->scene_->file + ")", "/", f.path);
             std::string id;
             if (Status s = RequireString(doc, "scene", f.path, id)) return *s;
-            const Value* objects = doc.Find("objects");
+            Value* objects = doc.Find("objects");
             if (!objects || !objects->IsArray()) return Fail("expected an \"objects\" array", "/", f.path);
             auto tpl = std::make_unique<Template>();
             tpl->id = id;
             tpl->file = f.path;
-            tpl->roots = objects->items();
+            tpl->roots = std::move(objects->items());
             tpl->content = content.get();
             content->scene_ = std::move(tpl);
         } else {
@@ -165,12 +165,16 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
                                        [&](std::string_view key) { return type.FindField(key); }, {"type", "id"});
         if (s) return *s;
         if (Status n = CheckNamedFiles(files, root, type, *p.node, *p.file)) return *n;
+        // Applied: its document is no longer needed, and the records and
+        // their documents are not held at once.
+        *p.node = Value();
     }
 
     for (const PendingRecord& p : pendingRecords)
         if (Status s = p.record->Validate()) return *s;
 
-    // Pass 3: build every template once, off stage, and throw it away.
+    // Pass 3: build templates off stage and throw them away, so that a bad
+    // field or a missing reference is found now rather than during play.
     Clock scratchClock;
     Scene scratch(scratchClock);
     auto check = [&](const Template& t) -> Status {
@@ -180,8 +184,9 @@ Result<std::unique_ptr<Content>> Content::Load(const FileSource& files, const st
         scratch.ProcessDestroyQueue();
         return Ok();
     };
-    for (const auto& [id, t] : content->templates_)
-        if (Status s = check(*t)) return *s;
+    if (checks == TemplateChecks::All)
+        for (const auto& [id, t] : content->templates_)
+            if (Status s = check(*t)) return *s;
     if (content->scene_)
         if (Status s = check(*content->scene_)) return *s;
     return content;

@@ -13,7 +13,7 @@
 // root itself); in the scene the first name picks a top-level object.
 //
 // Loading either gives everything or an error naming the file, the JSON path
-// and the reason; every template is built once while loading so that a bad
+// and the reason; templates are built once while loading so that a bad
 // field or a missing reference is found now, not during play.
 #include <map>
 #include <memory>
@@ -28,9 +28,16 @@
 
 namespace mw {
 
+// Which templates loading builds to check them. The game checks only its
+// scene, so that a broken one is refused before the save is opened; lint and
+// the tests check every template, and a broken level that reaches play
+// fails where it is placed, with the same message in the log.
+enum class TemplateChecks { All, Scene };
+
 class Content : public ContentLookup {
 public:
-    static Result<std::unique_ptr<Content>> Load(const FileSource& files, const std::string& root);
+    static Result<std::unique_ptr<Content>> Load(const FileSource& files, const std::string& root,
+                                                 TemplateChecks checks = TemplateChecks::All);
 
     const Record* FindRecord(std::string_view id) const override;
     const Template* FindTemplate(std::string_view id) const override;

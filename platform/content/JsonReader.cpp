@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>  // SAX parsing only; never leaves this file
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -55,7 +58,8 @@ std::size_t TooDeepAt(std::string_view text) {
     return text.size();
 }
 
-// Builds the Value tree straight from SAX events so every node gets its path.
+// Builds the Value tree straight from SAX events; each node gets its place
+// in the document's outline, and a path is written out only for a message.
 class Builder : public nlohmann::json_sax<nlohmann::json> {
 public:
     Builder(std::string_view text, const JsonOptions& options) : text_(text), options_(options) {
@@ -65,56 +69,44 @@ public:
         }
     }
 
-    bool null() override { return Add(Value::Null(NextPath())); }
-    bool boolean(bool b) override { return Add(Value::Bool(b, NextPath())); }
-    bool number_integer(number_integer_t n) override {
-        return Add(Value::Number(static_cast<double>(n), true, NextPath()));
-    }
+    bool null() override { return Add(Value::Null({})); }
+    bool boolean(bool b) override { return Add(Value::Bool(b, {})); }
+    bool number_integer(number_integer_t n) override { return Add(Value::Number(static_cast<double>(n), true, {})); }
     bool number_unsigned(number_unsigned_t n) override {
-        return Add(Value::Number(static_cast<double>(n), true, NextPath()));
+        return Add(Value::Number(static_cast<double>(n), true, {}));
     }
-    bool number_float(number_float_t d, const string_t&) override {
-        return Add(Value::Number(d, false, NextPath()));
-    }
+    bool number_float(number_float_t d, const string_t&) override { return Add(Value::Number(d, false, {})); }
+    // The library lets a handler move the strings it is given.
     bool string(string_t& s) override {
-        if (!TextOk(s, "string")) return false;
-        return Add(Value::String(s, NextPath()));
+        if (std::string why = TextFault(s, "string"); !why.empty()) return Refuse(NextWhere(), std::move(why));
+        return Add(Value::String(std::move(s), {}));
     }
-    bool binary(binary_t&) override { return Add(Value::Null(NextPath())); }
+    bool binary(binary_t&) override { return Add(Value::Null({})); }
 
-    bool start_object(std::size_t) override {
-        if (stack_.size() >= kMaxDepth) return TooDeep();
-        if (!Room()) return false;
-        stack_.push_back({Value::Object(NextPath()), {}, {}});
-        return true;
-    }
+    bool start_object(std::size_t) override { return Begin(Value::Object({})); }
     bool key(string_t& k) override {
         Open& top = stack_.back();
-        if (!TextOk(k, "key", Value::ChildPath(top.node.path(), k.size() > 64 ? k.substr(0, 64) + "..." : k))) return false;
+        if (std::string why = TextFault(k, "key"); !why.empty())
+            return Refuse(outline_->MemberPath(top.at, k.size() > 64 ? k.substr(0, 64) + "..." : k), std::move(why));
         // A repeated key would silently hide one of the values.
-        bool repeated;
-        if (top.node.members().size() < kLinearKeys) {
-            repeated = top.node.Find(k) != nullptr;
+        bool repeated = false;
+        if (members_.size() - top.from < kLinearKeys) {
+            for (size_t i = top.from; i < members_.size() && !repeated; ++i) repeated = members_[i].first == k;
         } else {
             if (top.keys.empty())
-                for (const auto& m : top.node.members()) top.keys.insert(m.first);
+                for (size_t i = top.from; i < members_.size(); ++i) top.keys.insert(members_[i].first);
             repeated = !top.keys.insert(k).second;
         }
         if (repeated) {
-            error_ = Value::ChildPath(top.node.path(), k) + ": the key \"" + k + "\" appears twice";
+            error_ = outline_->MemberPath(top.at, k) + ": the key \"" + k + "\" appears twice";
             duplicate_ = true;
             return false;
         }
-        top.key = k;
+        top.key = std::move(k);
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override {
-        if (stack_.size() >= kMaxDepth) return TooDeep();
-        if (!Room()) return false;
-        stack_.push_back({Value::Array(NextPath()), {}, {}});
-        return true;
-    }
+    bool start_array(std::size_t) override { return Begin(Value::Array({})); }
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&,
@@ -135,9 +127,13 @@ public:
 private:
     struct Open {
         Value node;
+        std::uint32_t at;  // its node in the outline
+        std::size_t from;  // its first item or member in items_ or members_
         std::string key;
         std::unordered_set<std::string> keys;  // only for objects with many members
     };
+
+    std::size_t Children(const Open& o) const { return (o.node.IsArray() ? items_.size() : members_.size()) - o.from; }
 
     bool Refuse(std::string where, std::string message) {
         where_ = std::move(where);
@@ -148,14 +144,11 @@ private:
     // One more value in the document (or folder), and one more item in the
     // open array or object.
     bool Room() {
-        if (*options_.valuesLeft == 0)
-            return Refuse(NextPath().empty() ? "/" : NextPath(),
-                          "more than " + Count(kJsonValues) + " values, the limit");
+        if (*options_.valuesLeft == 0) return Refuse(NextWhere(), "more than " + Count(kJsonValues) + " values, the limit");
         --*options_.valuesLeft;
         if (!stack_.empty()) {
             const Value& top = stack_.back().node;
-            const size_t n = top.IsArray() ? top.items().size() : top.members().size();
-            if (n >= limits::kJsonItems)
+            if (Children(stack_.back()) >= limits::kJsonItems)
                 return Refuse(top.Where(), std::string("more than ") + Count(limits::kJsonItems) +
                                                (top.IsArray() ? " items in one array" : " members in one object") +
                                                ", the limit");
@@ -163,43 +156,64 @@ private:
         return true;
     }
 
-    bool TextOk(const std::string& s, const char* what, std::string where = {}) {
-        if (where.empty()) where = NextPath().empty() ? "/" : NextPath();
+    // Empty when the text may be kept; else the reason.
+    std::string TextFault(const std::string& s, const char* what) const {
         if (s.size() > limits::kStringBytes)
-            return Refuse(where, std::string("a ") + what + " of " + Count(s.size()) + " bytes, more than the limit of " +
-                                     Count(limits::kStringBytes));
-        if (!options_.refuseControlCharacters) return true;
+            return std::string("a ") + what + " of " + Count(s.size()) + " bytes, more than the limit of " +
+                   Count(limits::kStringBytes);
+        if (!options_.refuseControlCharacters) return {};
         for (unsigned char c : s) {
             if (c >= 0x20 || c == '\n' || c == '\t') continue;
             char code[8];
             std::snprintf(code, sizeof code, "U+%04X", c);
-            return Refuse(where, std::string("a control character (") + code + ") in a " + what +
-                                     "; only newline and tab may be written");
+            return std::string("a control character (") + code + ") in a " + what +
+                   "; only newline and tab may be written";
         }
-        return true;
+        return {};
     }
 
-    std::string NextPath() const {
-        if (stack_.empty()) return "";
+    // The outline node of the value about to be added.
+    std::uint32_t NextNode() {
+        if (stack_.empty()) return outline_->AddRoot();
         const Open& top = stack_.back();
-        if (top.node.IsArray())
-            return top.node.path() + "/" + std::to_string(top.node.items().size());
-        return Value::ChildPath(top.node.path(), top.key);
+        if (top.node.IsArray()) return outline_->AddItem(top.at, Children(top));
+        return outline_->AddMember(top.at, top.key);
     }
 
-    bool Add(Value v) {
-        if (v.kind() != Value::Kind::Array && v.kind() != Value::Kind::Object && !Room()) return false;
+    // The path of the value about to be added, as messages show it.
+    std::string NextWhere() const {
+        if (stack_.empty()) return "/";
+        const Open& top = stack_.back();
+        if (top.node.IsArray()) return outline_->ItemPath(top.at, Children(top));
+        return outline_->MemberPath(top.at, top.key);
+    }
+
+    bool Add(Value&& v) {
+        if (!Room()) return false;
+        v.Locate(outline_, NextNode());
         return Attach(std::move(v));
     }
 
-    bool Attach(Value v) {
+    bool Begin(Value node) {
+        if (stack_.size() >= kMaxDepth) return TooDeep();
+        if (!Room()) return false;
+        const std::uint32_t at = NextNode();
+        node.Locate(outline_, at);
+        const std::size_t from = node.IsArray() ? items_.size() : members_.size();
+        stack_.push_back({std::move(node), at, from, {}, {}});
+        return true;
+    }
+
+    // Children wait in one list per kind until their parent closes, and
+    // then move once into a list of the right size.
+    bool Attach(Value&& v) {
         if (stack_.empty()) {
             result = std::move(v);
             return true;
         }
         Open& top = stack_.back();
-        if (top.node.IsArray()) top.node.Push(std::move(v));
-        else top.node.Set(top.key, std::move(v));
+        if (top.node.IsArray()) items_.push_back(std::move(v));
+        else members_.emplace_back(std::move(top.key), std::move(v));
         return true;
     }
 
@@ -210,7 +224,17 @@ private:
     }
 
     bool Close() {
-        Value done = std::move(stack_.back().node);
+        Open& top = stack_.back();
+        if (top.node.IsArray()) {
+            const auto first = items_.begin() + static_cast<std::ptrdiff_t>(top.from);
+            top.node.items().assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+            items_.erase(first, items_.end());
+        } else {
+            const auto first = members_.begin() + static_cast<std::ptrdiff_t>(top.from);
+            top.node.SetMembers({std::make_move_iterator(first), std::make_move_iterator(members_.end())});
+            members_.erase(first, members_.end());
+        }
+        Value done = std::move(top.node);
         stack_.pop_back();
         return Attach(std::move(done));
     }
@@ -218,7 +242,10 @@ private:
     std::string_view text_;
     JsonOptions options_;
     std::size_t ownValues_ = 0;
+    std::shared_ptr<ValueOutline> outline_ = std::make_shared<ValueOutline>();
     std::vector<Open> stack_;
+    std::vector<Value> items_;
+    std::vector<std::pair<std::string, Value>> members_;
 };
 
 }  // namespace

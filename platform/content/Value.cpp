@@ -2,22 +2,29 @@
 
 namespace mw {
 
-Value Value::Bool(bool b, std::string path) {
-    Value v(Kind::Bool, std::move(path));
+Value Value::Bool(bool b, Place place) {
+    Value v(Kind::Bool, std::move(place));
     v.bool_ = b;
     return v;
 }
 
-Value Value::Number(double d, bool isInteger, std::string path) {
-    Value v(Kind::Number, std::move(path));
+Value Value::Number(double d, bool isInteger, Place place) {
+    Value v(Kind::Number, std::move(place));
     v.number_ = d;
     v.integer_ = isInteger;
     return v;
 }
 
-Value Value::String(std::string s, std::string path) {
-    Value v(Kind::String, std::move(path));
+Value Value::String(std::string s, Place place) {
+    Value v(Kind::String, std::move(place));
     v.string_ = std::move(s);
+    return v;
+}
+
+Value Value::NumberAt(double d, bool isInteger, const Value& place) {
+    Value v = Number(d, isInteger, {});
+    v.outline_ = place.outline_;
+    v.node_ = place.node_;
     return v;
 }
 

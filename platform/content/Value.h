@@ -1,6 +1,8 @@
 #pragma once
 // A parsed content document: a JSON-like tree in which every node knows its
-// JSON pointer, so any later check can say exactly where a problem sits.
+// place, so any later check can say exactly where a problem sits: a parsed
+// node finds its JSON pointer through its document's outline when asked, a
+// node built by code (the script compiler) keeps the place it was given.
 // Kept free of the JSON library so that only the reader pays for it.
 #include <cstdint>
 #include <memory>
@@ -9,20 +11,45 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/ValueOutline.h"
+
 namespace mw {
 
 class Value {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
+    // Where a node built by code sits (the script compiler's "line:column");
+    // made once, it is shared by every node written at that place.
+    class Place {
+    public:
+        Place() = default;
+        Place(std::string place) {
+            if (!place.empty()) outline_ = ValueOutline::Fixed(std::move(place));
+        }
+        Place(const char* place) : Place(std::string(place)) {}
+
+    private:
+        friend class Value;
+        std::shared_ptr<const ValueOutline> outline_;
+    };
+
     Value() = default;
 
-    static Value Null(std::string path) { return Value(Kind::Null, std::move(path)); }
-    static Value Bool(bool b, std::string path);
-    static Value Number(double d, bool isInteger, std::string path);
-    static Value String(std::string s, std::string path);
-    static Value Array(std::string path) { return Value(Kind::Array, std::move(path)); }
-    static Value Object(std::string path) { return Value(Kind::Object, std::move(path)); }
+    static Value Null(Place place) { return Value(Kind::Null, std::move(place)); }
+    static Value Bool(bool b, Place place);
+    static Value Number(double d, bool isInteger, Place place);
+    static Value String(std::string s, Place place);
+    static Value Array(Place place) { return Value(Kind::Array, std::move(place)); }
+    static Value Object(Place place) { return Value(Kind::Object, std::move(place)); }
+    // A number at the place of another node (a value worked out from it).
+    static Value NumberAt(double d, bool isInteger, const Value& place);
+
+    // For the reader: the node is `node` of a parsed document's outline.
+    void Locate(std::shared_ptr<const ValueOutline> outline, std::uint32_t node) {
+        outline_ = std::move(outline);
+        node_ = node;
+    }
 
     Kind kind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -37,10 +64,14 @@ public:
     double AsNumber() const { return number_; }
     const std::string& AsString() const { return string_; }
 
-    // JSON pointer of this node inside its file ("" for the document root).
-    const std::string& path() const { return path_; }
+    // JSON pointer of this node inside its file ("" for the document root),
+    // or the place a compiler gave it.
+    std::string path() const { return outline_ ? outline_->PathOf(node_) : std::string(); }
     // The path shown in messages: "/" for the root.
-    std::string Where() const { return path_.empty() ? "/" : path_; }
+    std::string Where() const {
+        std::string p = path();
+        return p.empty() ? "/" : p;
+    }
 
     // Arrays.
     const std::vector<Value>& items() const { return items_; }
@@ -52,23 +83,30 @@ public:
     const Value* Find(std::string_view key) const;
     // For code that builds documents (the script compiler).
     Value* Find(std::string_view key) { return const_cast<Value*>(static_cast<const Value&>(*this).Find(key)); }
-    void Set(std::string key, Value v) { members_.emplace_back(std::move(key), std::move(v)); }
+    void Set(std::string key, Value v) {
+        // Built objects have a few members: grown once, not at each of them.
+        if (members_.empty()) members_.reserve(4);
+        members_.emplace_back(std::move(key), std::move(v));
+    }
+    void SetMembers(std::vector<std::pair<std::string, Value>> members) { members_ = std::move(members); }
 
     static const char* KindName(Kind k);
     // Path of a child: the key escaped as a JSON pointer token.
     static std::string ChildPath(const std::string& parent, std::string_view key);
 
 private:
-    Value(Kind k, std::string path) : kind_(k), path_(std::move(path)) {}
+    Value(Kind k, Place place) : kind_(k), outline_(std::move(place.outline_)) {}
 
     Kind kind_ = Kind::Null;
     bool bool_ = false;
     bool integer_ = false;
+    std::uint32_t node_ = 0;
     double number_ = 0;
     std::string string_;
-    std::string path_;
     std::vector<Value> items_;
     std::vector<std::pair<std::string, Value>> members_;
+    std::shared_ptr<const ValueOutline> outline_;  // null: the root, as "" says
+
 };
 
 }  // namespace mw

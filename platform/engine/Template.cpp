@@ -284,7 +284,7 @@ Status TreeBuilder::ApplyFields() {
             if (!f) return ctx.Fail(value, "unknown field '" + key + "'");
             if (base != 0 && key == kSortingOrder && f->kind == FieldKind::Int && value.IsNumber()) {
                 wroteOrder = true;
-                if (Status s = f->set(*p.component, Value::Number(value.AsNumber() + base, true, value.path()), ctx))
+                if (Status s = f->set(*p.component, Value::NumberAt(value.AsNumber() + base, true, value), ctx))
                     return s;
             } else if (Status s = f->set(*p.component, value, ctx)) {
                 return s;
@@ -293,7 +293,7 @@ Status TreeBuilder::ApplyFields() {
         // An order left at its default is the base's.
         if (base != 0 && !p.override && !wroteOrder)
             if (const FieldInfo<Component>* f = type.FindField(kSortingOrder); f && f->kind == FieldKind::Int)
-                if (Status s = f->set(*p.component, Value::Number(base, true, p.node->path()), ctx)) return s;
+                if (Status s = f->set(*p.component, Value::NumberAt(base, true, *p.node), ctx)) return s;
     }
     return Ok();
 }

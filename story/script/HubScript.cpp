@@ -1,5 +1,6 @@
 #include "story/script/HubScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -243,9 +244,16 @@ private:
 }  // namespace
 
 bool IsHubScript(std::string_view text) {
-    std::string error;
-    auto lines = SplitLines(text, error);
-    return error.empty() && !lines.empty() && !lines[0].dialogue && lines[0].tokens[0].text == "hub";
+    // Only up to the first statement: a fault further on is reported the same
+    // way by either compiler.
+    for (size_t end = 0; end <= text.size(); ++end) {
+        end = std::min(text.find('\n', end), text.size());
+        std::string error;
+        auto lines = SplitLines(text.substr(0, end), error);
+        if (!error.empty()) return false;
+        if (!lines.empty()) return !lines[0].dialogue && lines[0].tokens[0].text == "hub";
+    }
+    return false;
 }
 
 Result<std::vector<Value>> CompileHubScript(std::string_view text, const std::string& file) {

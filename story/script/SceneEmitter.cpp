@@ -28,7 +28,7 @@ public:
     explicit Scene(const LevelScript& l) : l_(l) {}
 
     Result<Value> Run() {
-        const std::string p = l_.at.Text();
+        const Value::Place p = l_.at.Text();
         Value root = Obj(p);
         root.Set("name", Str(l_.id, p));
         Value children = Arr(p);
@@ -125,23 +125,23 @@ public:
     }
 
 private:
-    static Value Obj(const std::string& p) { return Value::Object(p); }
-    static Value Arr(const std::string& p) { return Value::Array(p); }
-    static Value Str(const std::string& s, const std::string& p) { return Value::String(s, p); }
-    static Value Num(double d, const std::string& p) { return Value::Number(d, d == std::floor(d), p); }
-    static Value Component(const char* type, const std::string& p) {
+    static Value Obj(const Value::Place& p) { return Value::Object(p); }
+    static Value Arr(const Value::Place& p) { return Value::Array(p); }
+    static Value Str(const std::string& s, const Value::Place& p) { return Value::String(s, p); }
+    static Value Num(double d, const Value::Place& p) { return Value::Number(d, d == std::floor(d), p); }
+    static Value Component(const char* type, const Value::Place& p) {
         Value c = Obj(p);
         c.Set("type", Str(type, p));
         return c;
     }
-    static Value Vec(std::initializer_list<double> v, const std::string& p) {
+    static Value Vec(std::initializer_list<double> v, const Value::Place& p) {
         Value a = Arr(p);
         for (double d : v) a.Push(Num(d, p));
         return a;
     }
     // path -> component -> field = value, in a placing node's "set".
     static void SetField(Value& node, const std::string& path, const std::string& component, const std::string& field,
-                         Value v, const std::string& p) {
+                         Value v, const Value::Place& p) {
         const Value* set = node.Find("set");
         if (!set) node.Set("set", Obj(p));
         Value& s = Child(node, "set");
@@ -159,7 +159,7 @@ private:
     }
 
     Value Holder(const char* name, Value children, std::vector<Value> components) {
-        const std::string p = l_.at.Text();
+        const Value::Place p = l_.at.Text();
         Value o = Obj(p);
         o.Set("name", Str(name, p));
         if (!children.items().empty()) o.Set("children", std::move(children));
@@ -170,7 +170,7 @@ private:
     }
 
     Value Backdrop() {
-        const std::string p = l_.at.Text();
+        const Value::Place p = l_.at.Text();
         const int bg = l_.background.value_or(0);
         std::string sprite;
         Value all = Arr(p);
@@ -283,7 +283,7 @@ private:
     Result<std::pair<Value, Value>> Member(const SceneItem& item, bool hero, int extra) {
         Options o;
         if (Status s = Read(item, o, {"at", "order", "as", "from", "facing", "face", "balloon", "scale"})) return *s;
-        const std::string p = item.at.Text();
+        const Value::Place p = item.at.Text();
         const std::string node = hero ? "Hero" : item.name;
         const double x = o.x.value_or(hero ? kHeroX : -kHeroX), y = o.y.value_or(kHeroY);
         Value m = Obj(p);
@@ -333,7 +333,7 @@ private:
     Result<Value> Hint(const SceneItem& item) {
         Options o;
         if (Status s = Read(item, o, {"tap", "drag", "at", "label", "to", "\"text\""})) return *s;
-        const std::string p = item.at.Text();
+        const Value::Place p = item.at.Text();
         Value h = Obj(p);
         h.Set("name", Str(item.name, p));
         if (!o.dragKind.empty()) {
@@ -380,7 +380,7 @@ private:
     }
 
     Result<Value> Build(const SceneItem& item, const Options& o) {
-        const std::string p = item.at.Text();
+        const Value::Place p = item.at.Text();
         Value v = Obj(p);
         v.Set("name", Str(item.name, p));
         if (!o.from.empty()) {
@@ -431,7 +431,7 @@ private:
         if (!o.order) o.order = 45;
         auto v = Build(item, o);
         if (!v) return v;
-        const std::string p = item.at.Text();
+        const Value::Place p = item.at.Text();
         Value c = Component(kind.c_str(), p);
         c.Set("hideWhenPicked", Value::Bool(true, p));
         c.Set("interactable", Value::Bool(true, p));
@@ -459,7 +459,7 @@ private:
 
     // with COMPONENT field=value...   |   set PATH COMPONENT.field=value...
     Status Change(Value& prop, const SceneItem& item) {
-        const std::string p = item.at.Text();
+        const Value::Place p = item.at.Text();
         // The first word is the component (with) or the path (set); fields follow.
         if (item.kind == "set" && item.words.size() < 2) return At(item, 0, "write: set PATH COMPONENT.field=value");
         Value component = Component(item.words[0].c_str(), p);
@@ -496,7 +496,7 @@ private:
         return Ok();
     }
 
-    static Value Scalar(const std::string& text, bool quoted, const std::string& p) {
+    static Value Scalar(const std::string& text, bool quoted, const Value::Place& p) {
         if (!quoted) {
             if (text == "true") return Value::Bool(true, p);
             if (text == "false") return Value::Bool(false, p);

@@ -100,7 +100,7 @@ private:
     }
 
     Value Beat(const ScriptBeat& b) {
-        const std::string p = b.at.Text();
+        const Value::Place p = b.at.Text();
         Value r = Value::Object(p);
         r.Set("type", Value::String("ScriptableLevel", p));
         r.Set("id", Value::String(l_.BeatId(b.name), p));
@@ -117,7 +117,7 @@ private:
                     continue;
                 }
                 const ScriptLine& line = it->second;
-                const std::string lp = line.at.Text();
+                const Value::Place lp = line.at.Text();
                 Value d = Value::Object(lp);
                 d.Set("dialogue", Value::String(line.text, lp));
                 if (line.hero) d.Set("isMainCharacter", Value::Bool(true, lp));
@@ -129,7 +129,7 @@ private:
         if (!b.options.empty()) {
             Value options = Value::Array(p);
             for (const ScriptOption& o : b.options) {
-                const std::string op = o.at.Text();
+                const Value::Place op = o.at.Text();
                 Value v = Value::Object(op);
                 v.Set("tag", Value::String(o.caption, op));
                 v.Set("icon", Value::String(o.picture, op));
@@ -153,7 +153,7 @@ private:
     std::string ClipId(const ScriptState& s) const { return "clip/" + l_.prefix + "/" + s.name; }
 
     Value Clip(const ScriptState& s) {
-        const std::string p = s.at.Text();
+        const Value::Place p = s.at.Text();
         Value c = Value::Object(p);
         c.Set("type", Value::String("AnimationClip", p));
         c.Set("id", Value::String(ClipId(s), p));
@@ -161,7 +161,7 @@ private:
         if (!s.curves.empty()) {
             Value curves = Value::Array(p);
             for (const ScriptCurve& cv : s.curves) {
-                const std::string cp = cv.at.Text();
+                const Value::Place cp = cv.at.Text();
                 Value curve = Value::Object(cp);
                 curve.Set("path", Value::String(cv.path, cp));
                 curve.Set("property", Value::String("active", cp));
@@ -189,7 +189,7 @@ private:
                                     : from != cameFrom_.end() ? l_.FindState(from->second)->beat : std::string("root");
         if (before != s.beat) {
             // At the "state" word: a place of its own, apart from the clip's.
-            const std::string ep = std::to_string(s.at.line) + ":1";
+            const Value::Place ep = std::to_string(s.at.line) + ":1";
             Value v = Value::Object(ep);
             v.Set("time", Value::Number(0, true, ep));
             v.Set("function", Value::String("SetScriptableLevel", ep));
@@ -197,7 +197,7 @@ private:
             events.Push(std::move(v));
         }
         for (const ScriptEvent& e : s.events) {
-            const std::string ep = e.at.Text();
+            const Value::Place ep = e.at.Text();
             Value v = Value::Object(ep);
             v.Set("time", Value::Number(e.time, e.time == std::floor(e.time), ep));
             v.Set("function", Value::String(e.function, ep));
@@ -212,7 +212,7 @@ private:
     }
 
     Value Controller() {
-        const std::string p = l_.at.Text();
+        const Value::Place p = l_.at.Text();
         Value c = Value::Object(p);
         c.Set("type", Value::String("AnimatorController", p));
         c.Set("id", Value::String(l_.prefix + "/timeline", p));
@@ -233,14 +233,14 @@ private:
         c.Set("parameters", std::move(params));
         Value states = Value::Array(p);
         for (const ScriptState& s : l_.states) {
-            const std::string sp = s.at.Text();
+            const Value::Place sp = s.at.Text();
             Value st = Value::Object(sp);
             st.Set("name", Value::String(s.name, sp));
             st.Set("clip", Value::String(ClipId(s), sp));
             if (!s.transitions.empty()) {
                 Value trs = Value::Array(sp);
                 for (const ScriptTransition& tr : s.transitions) {
-                    const std::string tp = tr.at.Text();
+                    const Value::Place tp = tr.at.Text();
                     Value v = Value::Object(tp);
                     v.Set("to", Value::String(tr.to, tp));
                     if (!tr.conditions.empty()) {
