@@ -12,7 +12,7 @@
 // while its item is drawn.
 import { breakLines } from './text-layout.js';
 import { Layers, mix } from './layers.js';
-import { meets } from './bounds.js';
+import { EMPTY, grow, meets } from './bounds.js';
 import { Damage } from './damage.js';
 
 export const FONT_FAMILY = 'MeanwhileSans';
@@ -32,12 +32,27 @@ function mul(m, o) {
     m[1] * o[2] + m[3] * o[3], m[0] * o[4] + m[2] * o[5] + m[4], m[1] * o[4] + m[3] * o[5] + m[5]];
 }
 const det = (m) => m[0] * m[3] - m[1] * m[2];
-// Turns and an even scale only: a stroke drawn in its own coordinates keeps one width.
+// Turns and an even scale, near enough that a stroke drawn in its own coordinates keeps its
+// width within half a percent (a character breathing stretches less than that).
 const even = (m) => {
   const p = m[0] * m[0] + m[1] * m[1], q = m[2] * m[2] + m[3] * m[3];
-  return Math.abs(p - q) <= 1e-6 * (p + q) && Math.abs(m[0] * m[2] + m[1] * m[3]) <= 1e-6 * (p + q);
+  return Math.abs(p - q) <= 1e-2 * (p + q) && Math.abs(m[0] * m[2] + m[1] * m[3]) <= 1e-2 * (p + q);
 };
 const KEEP_PATHS_PAINTS = 120;  // paths of an item not drawn for this many paints go
+
+// The whole pixels a run's items can colour.
+function runBox(run, boxes, W, H) {
+  const b = [...EMPTY];
+  for (let k = run.first; k <= run.last; k++) {
+    const item = boxes[k];
+    if (!item) return [0, 0, W, H];
+    if (!Number.isFinite(item[0])) continue;  // draws nothing
+    grow(b, item[0], item[1]);
+    grow(b, item[2], item[3]);
+  }
+  return [Math.max(0, Math.floor(b[0])), Math.max(0, Math.floor(b[1])), Math.min(W, Math.ceil(b[2])),
+    Math.min(H, Math.ceil(b[3]))];
+}
 
 export class Painter {
   constructor(canvas, imageBase) {
@@ -125,8 +140,12 @@ export class Painter {
     this.region = R;
     ++this.paints;
     if (R && !(R[2] > 0 && R[3] > 0)) return this.missing === 0;
-    const copy = (canvas) => (R ? main.drawImage(canvas, R[0], R[1], R[2], R[3], R[0], R[1], R[2], R[3])
-      : main.drawImage(canvas, 0, 0));
+    // A layer copied where it can differ from what lies under it: its items' box, within the repainted box.
+    const copy = (canvas, within) => {
+      const x0 = Math.max(within[0], R ? R[0] : 0), y0 = Math.max(within[1], R ? R[1] : 0);
+      const x1 = Math.min(within[2], R ? R[0] + R[2] : W), y1 = Math.min(within[3], R ? R[1] + R[3] : H);
+      if (x1 > x0 && y1 > y0) main.drawImage(canvas, x0, y0, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
+    };
     main.save();
     if (R) {
       main.beginPath();
@@ -136,7 +155,7 @@ export class Painter {
     const base = runs.get(0);
     if (base) {
       if (base.fresh) this.onto(base, () => this.background(f, vp), f, bytes, items, toTarget, start);
-      copy(base.layer.canvas);
+      copy(base.layer.canvas, [0, 0, W, H]);
     } else {
       this.background(f, vp);
     }
@@ -147,7 +166,7 @@ export class Painter {
       if (run) {
         if (run.fresh) this.onto(run, null, f, bytes, items, toTarget, start);
         main.setTransform(1, 0, 0, 1, 0, 0);
-        copy(run.layer.canvas);
+        copy(run.layer.canvas, runBox(run, boxes, W, H));
         k = run.last + 1;
       } else {
         // An item wholly outside the repainted box would colour none of its pixels.
@@ -276,18 +295,20 @@ export class Painter {
       }
       if (Math.abs(area * det(sm)) * 0.5 < 1e-4) return next;
     }
-    let path = paths[index];
-    if (!path) path = paths[index] = Painter.path(f, i);
+    // Its path and colours: the same for every item with the same hash but for the matrix.
+    let kept = paths[index];
+    if (!kept) kept = paths[index] = { path: Painter.path(f, i), fill: rgba(f, i + 8), stroke: rgba(f, i + 12) };
+    const path = kept.path;
     ctx.setTransform(sm[0], sm[1], sm[2], sm[3], sm[4], sm[5]);
     if (f[i + 11] > 0) {
-      ctx.fillStyle = rgba(f, i + 8);
+      ctx.fillStyle = kept.fill;
       ctx.fill(path, 'nonzero');
     }
     if (outlineWidth > 0 && f[i + 15] > 0) {
       // Outline widths scale with the item, never with a stretch of the shape.
       ctx.lineJoin = 'miter';
       ctx.miterLimit = 2.5;
-      ctx.strokeStyle = rgba(f, i + 12);
+      ctx.strokeStyle = kept.stroke;
       if (even(sm)) {
         ctx.lineWidth = outlineWidth;
         ctx.stroke(path);
