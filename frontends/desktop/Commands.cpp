@@ -24,8 +24,10 @@ namespace mw::desktop {
 
 const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE]\n";
 const char* const kSnapshotUsage =
-    "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
-    "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n";
+    "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at MOMENT --out FILE.png [--scale K]\n"
+    "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n"
+    "MOMENT: SECONDS of game time, line:TEXT, line:N@BEAT, decision, decision:N or beat:BEAT,\n"
+    "        each maybe followed by +SECONDS\n";
 
 namespace {
 
@@ -138,9 +140,14 @@ int SnapshotCommand(int argc, char** argv) {
                       o, status))
         return status;
     SnapshotRequest request;
-    if (!o.count("--at")) return Usage(kSnapshotUsage, "--at is needed: the game time of the frame, in seconds");
-    if (!ParseNumber(o["--at"], 0, 86400, request.at))
-        return Usage(kSnapshotUsage, "--at takes a number of seconds (0 to 86400), not '" + o["--at"] + "'");
+    if (!o.count("--at")) return Usage(kSnapshotUsage, "--at is needed: the moment of the frame, or its game time in seconds");
+    if (NamedMoment::Looks(o["--at"])) {
+        auto moment = NamedMoment::Parse(o["--at"]);
+        if (!moment) return Usage(kSnapshotUsage, "--at " + moment.error().message);
+        request.moment = std::move(*moment);
+    } else if (!ParseNumber(o["--at"], 0, 86400, request.at)) {
+        return Usage(kSnapshotUsage, "--at takes a moment or a number of seconds (0 to 86400), not '" + o["--at"] + "'");
+    }
     if (!o.count("--out")) return Usage(kSnapshotUsage, "--out is needed: the PNG file to write");
     const std::string out = o["--out"];
     if (!EndsWithPng(out)) return Usage(kSnapshotUsage, "--out names a .png file, not '" + out + "'");

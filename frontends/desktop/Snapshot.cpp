@@ -68,6 +68,13 @@ Result<Surface> RenderDrawList(const DrawList& list, float scale, const PainterO
     return out;
 }
 
+namespace {
+
+// How long a run goes on after its script looking for a named moment.
+constexpr float kMomentRunOn = 120;
+
+}  // namespace
+
 Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
     GameOptions game = request.game;
     // The reference phone unless another screen is asked for, whatever ran before in this process.
@@ -80,10 +87,30 @@ Result<Surface> TakeSnapshot(const SnapshotRequest& request) {
     if (!host) return host.error();
     HeadlessRunOptions run;
     run.steps = request.steps;
-    run.seconds = request.at;
+    std::optional<MomentWatch> watch;
+    if (request.moment) {
+        watch.emplace(**host, *request.moment);
+        run.until = [&] { return watch->Reached(); };
+    } else {
+        run.seconds = request.at;
+    }
     if (RunHeadless(**host, run) != 0)
         return Fail("the script stopped at a step it could not carry out (the line above says which)", "",
                     request.scriptFile);
+    if (watch && !watch->Reached()) {
+        // Past the script, the story plays on by itself for a while (a timeline that needs no tap).
+        HeadlessRunOptions more;
+        more.seconds = static_cast<float>((*host)->engine().clock().unscaledTime) + kMomentRunOn;
+        more.until = run.until;
+        RunHeadless(**host, more);
+        if (!watch->Reached()) {
+            char when[64];
+            std::snprintf(when, sizeof when, "%.1f", (*host)->engine().clock().unscaledTime);
+            return Fail("the moment '" + request.moment->written + "' never came: the run played the script and " +
+                            std::to_string(static_cast<int>(kMomentRunOn)) + " s after it, to " + when + " s",
+                        "", request.scriptFile);
+        }
+    }
     DrawList list;
     const RenderSystem* render = (*host)->engine().Get<RenderSystem>();
     if (render && (*host)->engine().clock().frame > 0) list = render->drawList();

@@ -5,12 +5,14 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontends/desktop/Painter.h"
 #include "frontends/host/GameHost.h"
 #include "frontends/host/RunScript.h"
+#include "frontends/tools/moments/NamedMoment.h"
 
 namespace mw::desktop {
 
@@ -27,6 +29,7 @@ struct SnapshotRequest {
     std::vector<RunStep> steps;  // played first, then the game runs on to `at`
     std::string scriptFile;      // where the steps came from, for messages
     float at = 0;                // game seconds
+    std::optional<NamedMoment> moment;  // instead of `at`: the moment the writer named
     float scale = 1;
     std::string fontPath;        // empty: the default font
 };
