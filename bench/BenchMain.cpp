@@ -12,6 +12,7 @@ namespace mw::bench {
 void RegisterFrameBenchmarks();
 void RegisterLoadBenchmarks();
 void RegisterParticleBenchmarks();
+void RegisterChildrenBenchmarks();
 void RegisterStoreBenchmarks();
 void RegisterStartBenchmarks();
 void RegisterScaleBenchmarks();
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     RegisterFrameBenchmarks();
     RegisterLoadBenchmarks();
     RegisterParticleBenchmarks();
+    RegisterChildrenBenchmarks();
     RegisterStoreBenchmarks();
     RegisterStartBenchmarks();
     RegisterScaleBenchmarks();

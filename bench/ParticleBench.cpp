@@ -1,19 +1,16 @@
-// A reward burst from the real emitter and particle components: Emit spawns
-// the particles (each an object with a sprite), then frames run until the
-// last one has died. Live frames are those in which every particle still
-// lives; dying frames those in which some go. The whole frame is timed,
-// draw list included.
+// A reward burst from the real emitter and its particle template: Emit
+// spawns the particles (plain data in a batch on the parent), then frames
+// run until the last one has died. Live frames are those in which every
+// particle still lives; dying frames those in which some go. The whole
+// frame is timed, draw list included.
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 #include "bench/BenchSupport.h"
 #include "bench/BenchTable.h"
+#include "feedback/RewardParticleBatch.h"
 #include "feedback/RewardParticles2D.h"
 #include "platform/content/Content.h"
-#include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Template.h"
 #include "platform/render/RenderSystem.h"
 
@@ -74,15 +71,20 @@ void Particles(benchmark::State& state, int quantity) {
         emitter->Emit();
         emit.push_back(MicrosSince(t0));
         t0 = Clock::now();
-        engine->Step();  // every particle's Start
+        engine->Step();  // the batch's Start and the burst's first move
         first.push_back(MicrosSince(t0));
         const size_t n = static_cast<size_t>(quantity);
-        while (fx->childCount() > 0) {
+        const RewardParticleBatch* batch = fx->GetComponent<RewardParticleBatch>();
+        if (!batch) {
+            state.SkipWithError("no particles");
+            return;
+        }
+        while (batch->liveCount() > 0) {
             t0 = Clock::now();
             engine->Step();
             const double us = MicrosSince(t0);
-            (fx->childCount() == n ? live : dying).push_back(us);
-            if (fx->childCount() == n && live.size() == 1)
+            (batch->liveCount() == n ? live : dying).push_back(us);
+            if (batch->liveCount() == n && live.size() == 1)
                 items = static_cast<double>(engine->Get<RenderSystem>()->drawList().ItemCount());
         }
         total.push_back(MicrosSince(start));
@@ -102,79 +104,6 @@ void Particles(benchmark::State& state, int quantity) {
     state.counters["live_ns_each"] = Quantile(live, 0.5) * 1000 / quantity;
 }
 
-// Not the game's code: a sketch of the same burst kept as plain data in the
-// emitter (one array, one loop, one draw item per particle, no scene object
-// per particle), to size what a particle system of that shape would cost.
-void PlainDataParticles(benchmark::State& state, int quantity) {
-    struct Particle {
-        Vec3 position, last;
-        Vec2 direction;
-        Quat rotation;
-        float speed, spin, lifetime, delay, timer = 0;
-    };
-    ColorGradient colour;
-    colour.keys = {{0, Color::White()}, {0.8f, Color::White()}, {1, Color{1, 1, 1, 0}}};
-    FloatCurve size;
-    size.keys = {{0, 0.6f}, {0.2f, 1}, {1, 0.4f}};
-    const Camera::Projection projection{{0, 0, -10}, 192, 540, 960};
-    const Vec3 target{3, 8, 0};
-    const std::string path = "Stage/Fx";
-    Sprite coin;
-    coin.size = {0.4f, 0.4f};
-    std::vector<double> live;
-    DrawLayer layer;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Rng rng(7);
-        std::vector<Particle> ps(static_cast<size_t>(quantity));
-        for (int i = 0; i < quantity; ++i) {
-            const float a = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(quantity);
-            Particle& p = ps[static_cast<size_t>(i)];
-            p.position = p.last = Quat::FromZDegrees(45).Rotate({std::cos(a), 0.5f * std::sin(a), 0});
-            p.direction = p.position.xy();
-            p.rotation = Quat::FromZDegrees(rng.Range(0.0f, 360.0f));
-            p.lifetime = rng.Range(1.0f, 1.5f);
-            p.speed = rng.Range(0.5f, 1.0f);
-            p.spin = rng.Range(-90.0f, 90.0f);
-            p.delay = rng.Range(0.3f, 0.6f);
-        }
-        state.ResumeTiming();
-        const float dt = 1.0f / 60.0f;
-        for (int frame = 0; frame < 60; ++frame) {  // all alive: the shortest life is 1 s
-            auto t0 = Clock::now();
-            layer.items.clear();
-            for (Particle& p : ps) {
-                const float k = p.timer / p.lifetime;
-                const float s = size.Evaluate(k);
-                p.rotation = p.rotation * Quat::FromZDegrees(p.spin * dt);
-                if (p.timer >= p.delay) {
-                    const float u = Clamp01((p.timer - p.delay) / (p.lifetime - p.delay));
-                    p.position = Lerp(p.last, target, u);
-                } else {
-                    p.position = p.position + Vec3{p.direction.x, p.direction.y, 0} * (p.speed * 2 * dt);
-                    p.last = p.position;
-                }
-                p.timer += dt;
-                DrawItem& item = layer.items.emplace_back();
-                item.kind = DrawKind::Sprite;
-                item.sprite = &coin;
-                item.size = coin.size;
-                item.color = colour.Evaluate(k);
-                item.sortingOrder = 20;
-                const Vec2 o = projection.Apply(p.position).xy();
-                const Vec2 x = projection.Apply(p.position + p.rotation.Rotate({s, 0, 0})).xy();
-                const Vec2 y = projection.Apply(p.position + p.rotation.Rotate({0, s, 0})).xy();
-                item.transform = Affine2::FromPoints(o, x, y);
-                item.path = path;
-            }
-            live.push_back(MicrosSince(t0));
-        }
-    }
-    state.counters["particles"] = quantity;
-    state.counters["live_median_ms"] = Quantile(live, 0.5) / 1000;
-    state.counters["live_ns_each"] = Quantile(live, 0.5) * 1000 / quantity;
-}
-
 }  // namespace
 
 void RegisterParticleBenchmarks() {
@@ -191,17 +120,12 @@ void RegisterParticleBenchmarks() {
             .With("dying_max_ms", "worst frame while they die", "ms")
             .Growth();
     }
-    benchmark::RegisterBenchmark("Particles/plain-data/10000", [](benchmark::State& s) { PlainDataParticles(s, 10000); })
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond);
-    AddRow(32, "Sketch, not the game: 10,000 particles as plain data in the emitter, one frame, median",
-           "Particles/plain-data/10000", "live_median_ms", "ms")
-        .With("live_ns_each", "per particle", "ns");
     AddRow(30, "10,000 live reward particles, one frame, median", "Particles/10000", "live_median_ms", "ms")
-        .Budget(2, "≤ 2 ms")
+        .Budget(0.5, "≤ 0.5 ms")
         .With("live_p99_ms", "p99", "ms");
     AddRow(31, "The same burst: Emit of 10,000 (then the frame after it, the worst frame while they die)",
            "Particles/10000", "emit_ms", "ms")
+        .Budget(1, "≤ 1 ms")
         .With("first_frame_ms", "then", "ms")
         .With("dying_max_ms", "dying", "ms");
 }
