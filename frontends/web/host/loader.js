@@ -1,6 +1,5 @@
 // Loads the font, the game's WebAssembly and the content, all three at once,
 // and gives the game the page's localStorage, vibration and console.
-import { FONT_FAMILY } from './painter.js';
 import { part } from './progress.js';
 import { wasiImports, withFallbacks } from './wasi.js';
 import { assetUrl } from './assets.js';
@@ -68,9 +67,9 @@ function hostImports() {
   };
 }
 
-async function loadFont(done) {
+async function loadFont(family, done) {
   try {
-    const face = new FontFace(FONT_FAMILY, `url(${assetUrl('DejaVuSans.woff2')})`);
+    const face = new FontFace(await family, `url(${assetUrl('DejaVuSans.woff2')})`);
     await face.load();
     document.fonts.add(face);
   } catch (e) {
@@ -125,10 +124,12 @@ function addContent(bytes) {
 
 // The game and its content, ready for mw_start, with the font still on its
 // way perhaps: the game starts without it and needs it only to draw. `font`
-// settles once texts can be drawn; `started` marks the start done.
-export async function loadAll() {
+// settles once texts can be drawn in `family` (a promise of the painter's
+// name for it; index.html's preload has the font downloading meanwhile);
+// `started` marks the start done.
+export async function loadAll(family) {
   const started = part(2);
-  const font = loadFont(part(1));
+  const font = loadFont(family, part(1));
   const [, bytes] = await Promise.all([
     compileGame(part(4)).then(instantiate),
     loadContent(part(2)),

@@ -1,13 +1,15 @@
 // The page's host for the game's WebAssembly build: loads it, starts the
 // frame loop and hands the game the page's touches, mouse and keys.
 // window.meanwhile lets tests and tools find scene objects.
-import { Painter } from './painter.js';
-import { Pointers } from './pointers.js';
-import { AccessibleLayer } from './accessibility.js';
 import { loadAll } from './loader.js';
 import { resize, showProblem, start } from './frame-loop.js';
-import { registerOffline } from './offline.js';
 import { wasm, stringAt, withString } from './wasm-memory.js';
+
+// What only drawing and play need, imported while the game loads: on a slow
+// network the game's download and compile need not wait for these modules.
+const playing = Promise.all([import('./painter.js'), import('./pointers.js'), import('./accessibility.js'),
+  import('./offline.js')]);
+playing.catch(() => {});  // told where it is awaited
 
 const canvas = document.getElementById('game');
 const status = document.getElementById('status');
@@ -69,7 +71,7 @@ function api(painter) {
 }
 
 async function main() {
-  const loading = loadAll();  // its requests first, before the page's first layout
+  const loading = loadAll(playing.then(([painting]) => painting.FONT_FAMILY));  // before the page's first layout
   resize();
   const { font, started } = await loading;
   const game = wasm.game;
@@ -78,6 +80,7 @@ async function main() {
     throw new Error('the game cannot start');
   }
   started();
+  const [{ Painter }, { Pointers }, { AccessibleLayer }, { registerOffline }] = await playing;
   await font;
   const painter = new Painter(canvas, 'content/');
   Object.assign(window.meanwhile, api(painter));
