@@ -1,6 +1,10 @@
 // Serves the page's folder over HTTP so a phone (or this machine's browser)
-// can play: `node serve.mjs [--port N] [--host ADDR] [--dir DIR]` (DIR: the
-// working folder unless given).
+// can play: `node serve.mjs [--port N] [--host ADDR] [--dir DIR] [--watch CONTENT_DIR]`
+// (DIR: the working folder unless given).
+// With --watch the content folder is bundled again whenever a file in it
+// changes, came or went, and served as /live/content.bin; /live/events
+// (Server-Sent Events) tells the page each new version, and /live/status
+// says that the server watches.
 // 127.0.0.1 unless told otherwise. Only regular files inside the folder are
 // served: the request path is decoded once, any ".." or odd segment is
 // refused, and the real path (links followed) must stay inside the folder.
@@ -13,6 +17,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { execFile } from 'node:child_process';
 import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
@@ -41,14 +46,15 @@ const COMPRESSED = new Set(['.html', '.js', '.mjs', '.json', '.wasm', '.ttf', '.
 // The build's content-hashed names: meanwhile.0123456789abcdef.wasm.
 const HASHED = /\.[0-9a-f]{16}\.[a-z0-9]+$/;
 const IMMUTABLE = 'public, max-age=31536000, immutable';
-const USAGE = 'usage: serve [--port N] [--host ADDR] [--dir DIR]';
+const USAGE = 'usage: serve [--port N] [--host ADDR] [--dir DIR] [--watch CONTENT_DIR]';
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 export function parseArgs(argv, defaults) {
   const o = { ...defaults };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--help') return { help: true };
-    if (!['--port', '--host', '--dir'].includes(a)) throw new Error(`unknown option '${a}'`);
+    if (!['--port', '--host', '--dir', '--watch'].includes(a)) throw new Error(`unknown option '${a}'`);
     if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
     const v = argv[++i];
     if (a === '--port') {
@@ -57,6 +63,9 @@ export function parseArgs(argv, defaults) {
     } else if (a === '--host') {
       if (!v) throw new Error('--host needs an address');
       o.host = v;
+    } else if (a === '--watch') {
+      if (!v) throw new Error('--watch needs a content folder');
+      o.watch = v;
     } else {
       o.dir = v;
     }
@@ -141,7 +150,120 @@ function matches(ifNoneMatch, etag) {
   return ifNoneMatch.split(',').map((t) => t.trim().replace(/^W\//, '')).some((t) => t === '*' || t === etag);
 }
 
-export function createServer(dir) {
+// Each file's size and modification time under `dir`, as one string: a
+// look reads the folder's entries only, never the files.
+function folderState(dir) {
+  const out = [];
+  const walk = (d) => {
+    let entries;
+    try {
+      entries = fs.readdirSync(d, { withFileTypes: true });
+    } catch {
+      return;
+    }
+    for (const e of entries) {
+      const full = path.join(d, e.name);
+      if (e.isDirectory()) walk(full);
+      else if (e.isFile()) {
+        try {
+          const st = fs.statSync(full);
+          out.push(`${full}\0${st.size}\0${st.mtimeMs}`);
+        } catch {
+          // gone between the listing and the look: the next look tells
+        }
+      }
+    }
+  };
+  walk(dir);
+  return out.sort().join('\n');
+}
+
+// The content folder bundled again on every change (frontends/web/bundle-content.mjs)
+// into a folder of its own; each bundle that builds is a new version, told
+// to every page listening. `close()` stops the watch.
+export function watchContent(contentDir, { servicesFile = path.join(here, '../../config/services.json'), everyMs = 250 } = {}) {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-live-'));
+  const listeners = new Set();
+  const live = { version: 0, error: null, dir: out, listeners };
+  let state = folderState(contentDir), busy = false, again = false;
+  const tell = (event, data) => {
+    for (const res of listeners) res.write(`event: ${event}\ndata: ${JSON.stringify(data)}\n\n`);
+  };
+  const build = () => {
+    if (busy) {
+      again = true;
+      return;
+    }
+    busy = true;
+    execFile(process.execPath, [path.join(here, 'bundle-content.mjs'), contentDir, servicesFile, out], (e, stdout, stderr) => {
+      busy = false;
+      if (e) {
+        live.error = (stderr || e.message).trim();
+        console.error(`serve: cannot bundle ${contentDir}: ${live.error}`);
+        tell('bundle-error', { error: live.error });
+      } else {
+        live.error = null;
+        live.version += 1;
+        tell('content', { version: live.version });
+      }
+      if (again) {
+        again = false;
+        build();
+      }
+    });
+  };
+  build();
+  const timer = setInterval(() => {
+    const now = folderState(contentDir);
+    if (now === state) return;
+    state = now;
+    build();
+  }, everyMs);
+  live.close = () => {
+    clearInterval(timer);
+    for (const res of listeners) res.end();
+    listeners.clear();
+    fs.rmSync(out, { recursive: true, force: true });
+  };
+  return live;
+}
+
+// The /live/ paths of a watching server; false for any other path.
+function serveLive(live, req, res, send) {
+  const p = (req.url || '/').split('?')[0];
+  if (!p.startsWith('/live/')) return false;
+  if (!live) {
+    send(404, 'not found');
+    return true;
+  }
+  if (p === '/live/status') {
+    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'application/json; charset=utf-8', 'Cache-Control': 'no-store' });
+    res.end(req.method === 'HEAD' ? undefined : JSON.stringify({ watching: true, version: live.version, error: live.error }));
+  } else if (p === '/live/events') {
+    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'text/event-stream', 'Cache-Control': 'no-store' });
+    if (req.method === 'HEAD') return res.end(), true;
+    res.write(`retry: 1000\nevent: content\ndata: ${JSON.stringify({ version: live.version })}\n\n`);
+    live.listeners.add(res);
+    req.on('close', () => live.listeners.delete(res));
+  } else if (p === '/live/content.bin') {
+    let bytes;
+    try {
+      bytes = fs.readFileSync(path.join(live.dir, 'content.bin'));
+    } catch {
+      send(404, 'not found');
+      return true;
+    }
+    // Never cached: each version is asked for anew.
+    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store',
+      'Content-Length': bytes.length });
+    res.end(req.method === 'HEAD' ? undefined : bytes);
+  } else {
+    send(404, 'not found');
+  }
+  return true;
+}
+
+export function createServer(dir, { live = null } = {}) {
   const root = fs.realpathSync(dir);
   return http.createServer((req, res) => {
     const send = (status, text) => {
@@ -153,6 +275,7 @@ export function createServer(dir) {
       send(405, 'method not allowed');
       return;
     }
+    if (serveLive(live, req, res, send)) return;
     const r = resolveRequest(root, req.url || '/');
     if (r.status !== 200) {
       send(r.status, r.status === 400 ? 'bad request' : 'not found');
@@ -233,7 +356,12 @@ function main() {
     console.error(`serve: ${o.dir}: no index.html there (build the page with scripts/web-build.sh)`);
     process.exit(1);
   }
-  const server = createServer(o.dir);
+  if (o.watch && !fs.statSync(o.watch, { throwIfNoEntry: false })?.isDirectory()) {
+    console.error(`serve: --watch ${o.watch}: not a folder`);
+    process.exit(1);
+  }
+  const live = o.watch ? watchContent(path.resolve(o.watch)) : null;
+  const server = createServer(o.dir, { live });
   server.on('error', (e) => {
     console.error(`serve: cannot listen on ${o.host}:${o.port}: ${e.message}`);
     process.exit(1);
@@ -243,6 +371,7 @@ function main() {
     console.log(`Serving ${fs.realpathSync(o.dir)}; play at:`);
     for (const a of addresses(o.host, port)) console.log(`  ${a}`);
     if (o.host === '127.0.0.1') console.log('(only this machine; --host 0.0.0.0 lets a phone on the same network in)');
+    if (live) console.log(`Watching ${path.resolve(o.watch)}: the page takes each change as it is saved`);
   });
 }
 

@@ -1,0 +1,104 @@
+// Live preview in the browser: a server started with --watch bundles the
+// content folder again on each change and tells the page, which fetches the
+// new bundle; a server without it has no /live/ paths at all.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { createServer, watchContent } from '../../../frontends/web/serve.mjs';
+import { root } from '../support/game.js';
+
+let base, content, page, live, server, plain, port, plainPort;
+before(async () => {
+  base = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-live-test-'));
+  content = path.join(base, 'content');
+  page = path.join(base, 'web');
+  fs.cpSync(path.join(root, 'tests/web/fixtures/content'), content, { recursive: true });
+  fs.mkdirSync(page);
+  fs.writeFileSync(path.join(page, 'index.html'), '<!doctype html>page');
+  live = watchContent(content, { everyMs: 50 });
+  server = createServer(page, { live });
+  plain = createServer(page);
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  await new Promise((r) => plain.listen(0, '127.0.0.1', r));
+  port = server.address().port;
+  plainPort = plain.address().port;
+});
+after(async () => {
+  live.close();
+  await new Promise((r) => server.close(r));
+  await new Promise((r) => plain.close(r));
+  fs.rmSync(base, { recursive: true, force: true });
+});
+
+function get(p, at = port) {
+  return new Promise((resolve, reject) => {
+    http.get({ host: '127.0.0.1', port: at, path: p }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+// The events of /live/events until `until` holds for one of them.
+function events(until) {
+  return new Promise((resolve, reject) => {
+    const seen = [];
+    const req = http.get({ host: '127.0.0.1', port, path: '/live/events' }, (res) => {
+      assert.equal(res.headers['content-type'], 'text/event-stream');
+      let text = '';
+      res.on('data', (c) => {
+        text += c;
+        let end;
+        while ((end = text.indexOf('\n\n')) >= 0) {
+          const block = text.slice(0, end);
+          text = text.slice(end + 2);
+          const event = /^event: (.*)$/m.exec(block)?.[1];
+          const data = /^data: (.*)$/m.exec(block)?.[1];
+          if (!event) continue;
+          seen.push({ event, data: JSON.parse(data) });
+          if (until(seen.at(-1))) {
+            req.destroy();
+            resolve(seen);
+          }
+        }
+      });
+    });
+    req.on('error', (e) => (e.code === 'ECONNRESET' ? null : reject(e)));
+  });
+}
+
+async function until(check, ms = 10000) {
+  const end = Date.now() + ms;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error('timed out');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+test('a change to the content folder is bundled again and told to the page', async () => {
+  await until(async () => JSON.parse((await get('/live/status')).body).version >= 1);
+  const status = await get('/live/status');
+  assert.equal(status.headers['cache-control'], 'no-store');
+  assert.match(status.headers['content-security-policy'], /connect-src 'self'/);
+  const first = JSON.parse(status.body).version;
+
+  const story = fs.readdirSync(content, { recursive: true }).find((f) => /\.(story|json)$/.test(f));
+  const file = path.join(content, story);
+  const next = events((e) => e.event === 'content' && e.data.version > first);
+  fs.appendFileSync(file, story.endsWith('.story') ? '\n# live-marker\n' : ' \n');
+  const seen = await next;
+  assert.equal(seen[0].event, 'content');  // what the server has now, at once
+  const bundle = await get('/live/content.bin');
+  assert.equal(bundle.status, 200);
+  assert.equal(bundle.headers['cache-control'], 'no-store');
+  assert.equal(bundle.body.subarray(0, 4).toString(), 'MWCB');
+  assert.ok(bundle.body.includes(fs.readFileSync(file)), 'the bundle holds the file as it is now');
+});
+
+test('a server that does not watch has no live paths', async () => {
+  for (const p of ['/live/status', '/live/events', '/live/content.bin']) assert.equal((await get(p, plainPort)).status, 404, p);
+});
