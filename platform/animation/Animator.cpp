@@ -19,11 +19,9 @@ constexpr double kEpsilon = 1e-6;
 MW_DEFINE_COMPONENT(Animator) {
     t.Field("controller", &Animator::controller);
     // A template that uses a controller checks it, so a broken one stops loading.
-    auto& field = t.table().back();
-    auto read = field.set;
-    field.set = [read](Component& c, const Value& v, LoadContext& ctx) -> Status {
-        if (Status s = read(c, v, ctx)) return s;
-        const AnimatorController* ctrl = static_cast<Animator&>(c).controller;
+    t.table().back().read = [](void* member, const Value& v, LoadContext& ctx) -> Status {
+        if (Status s = ReadMember<const AnimatorController*>(member, v, ctx)) return s;
+        const AnimatorController* ctrl = *static_cast<const AnimatorController**>(member);
         return ctrl ? ctrl->Validate() : Ok();
     };
     t.Field("speed", &Animator::speed);

@@ -46,14 +46,7 @@ struct FieldCodec<S, std::enable_if_t<LocatedStruct<S>>> {
 // of the field's), for checks that concern the record as a whole.
 template <class R>
 void NoteRecordPath(FieldTable<Record>& table, std::string R::*where) {
-    for (auto& f : table) {
-        auto inner = f.set;
-        f.set = [inner, where](Record& r, const Value& v, LoadContext& ctx) -> Status {
-            const std::string& p = v.path();
-            static_cast<R&>(r).*where = p.substr(0, p.rfind('/'));
-            return inner(r, v, ctx);
-        };
-    }
+    for (auto& f : table) f.notePath = MemberOffset(where);
 }
 
 // "where" of a member of a located struct, for messages.

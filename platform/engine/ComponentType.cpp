@@ -43,3 +43,24 @@ const ComponentType* ComponentType::Find(std::string_view name) {
 const std::vector<const ComponentType*>& ComponentType::All() { return Types(); }
 
 }  // namespace mw
+
+namespace mw::ops {
+
+void Add(std::vector<OpInfo>& to, const char* name, const OpInfo::Target& target, const Caller& caller) {
+    OpInfo& op = to.emplace_back();
+    op.name = name;
+    op.param = caller.param;
+    op.paramType = caller.paramType();
+    op.target = target;
+    op.invoke = caller.invoke;
+}
+
+void AddProperty(std::vector<PropertyInfo>& to, const char* name, float (*get)(const Component&),
+                 void (*set)(Component&, float)) {
+    PropertyInfo& p = to.emplace_back();
+    p.name = name;
+    p.get = get;
+    p.set = set;
+}
+
+}  // namespace mw::ops

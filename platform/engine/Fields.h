@@ -7,8 +7,12 @@
 // and the loader applies a content object to it, checking every value's kind
 // and resolving references (records by id, templates by id, objects by path
 // inside the tree being built).
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +28,7 @@ namespace mw {
 class Record;
 class Template;
 class GameObject;
+class Component;
 
 template <class R>
 const R* RecordCast(const Record* r);  // Record.h
@@ -48,18 +53,65 @@ public:
 
 enum class FieldKind { Int, Float, Bool, String, Vec2, Vec3, Color, Rotation, Enum, Record, Template, Object, Component, Struct, Array };
 
-template <class Erased>
-struct FieldInfo {
+// What reading one member costs, shared by every field: a cast per class
+// from the erased object to it, the member's byte offset, and a reader per
+// member type. A field itself is data only, so a large registry stays small.
+struct FieldSlot {
     std::string name;
-    FieldKind kind;
+    FieldKind kind = FieldKind::Int;
     // Record, component, enum or struct type name, for tools; a function so a
     // type may hold references to itself.
     std::string (*typeName)() = nullptr;
-    std::function<Status(Erased&, const Value&, LoadContext&)> set;
+    void* (*self)(void* erased) = nullptr;
+    std::ptrdiff_t offset = 0;
+    Status (*read)(void* member, const Value&, LoadContext&) = nullptr;
+    // Where a std::string member takes the JSON path of the value's parent
+    // before the value is read (-1: nowhere); see NoteRecordPath.
+    std::ptrdiff_t notePath = -1;
+
+    Status Set(void* erased, const Value& v, LoadContext& ctx) const;
+};
+
+template <class Erased>
+struct FieldInfo : FieldSlot {
+    Status set(Erased& object, const Value& v, LoadContext& ctx) const { return Set(&object, v, ctx); }
 };
 
 template <class Erased>
 using FieldTable = std::vector<FieldInfo<Erased>>;
+
+// The byte offset of a data member. The Itanium C++ ABI (g++ and clang, on
+// desktop and wasm32) represents a data member pointer as exactly that.
+template <class M, class Class>
+std::ptrdiff_t MemberOffset(M Class::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a data member pointer is not an offset here");
+    return std::bit_cast<std::ptrdiff_t>(member);
+}
+
+template <class Class, class Erased>
+void* ErasedSelf(void* erased) {
+    return &static_cast<Class&>(*static_cast<Erased*>(erased));
+}
+
+// What a field of type M needs besides its name and place.
+struct MemberCodec {
+    FieldKind kind;
+    std::string (*typeName)();
+    Status (*read)(void* member, const Value&, LoadContext&);
+};
+
+// Out of line so that each registration is a call with constants.
+template <class Erased>
+[[gnu::noinline]] void AddField(FieldTable<Erased>& table, const char* name, const MemberCodec& codec,
+                                void* (*self)(void*), std::ptrdiff_t offset) {
+    FieldInfo<Erased>& info = table.emplace_back();
+    info.name = name;
+    info.kind = codec.kind;
+    info.typeName = codec.typeName;
+    info.self = self;
+    info.offset = offset;
+    info.read = codec.read;
+}
 
 // Enumerations may give their value names so content can write "RED_DRAGONS".
 template <class E>
@@ -69,6 +121,14 @@ struct EnumNames {
 
 template <class M, class Enable = void>
 struct FieldCodec;  // no codec: the field's type cannot be set from content
+
+template <class M>
+Status ReadMember(void* member, const Value& v, LoadContext& ctx) {
+    return FieldCodec<M>::Read(*static_cast<M*>(member), v, ctx);
+}
+
+template <class M>
+inline constexpr MemberCodec kMemberCodec{FieldCodec<M>::kind, &FieldCodec<M>::TypeName, &ReadMember<M>};
 
 template <class S>
 concept DescribedStruct = requires { &S::Describe; };
@@ -80,15 +140,7 @@ public:
 
     template <class M>
     FieldBuilder& Field(const char* name, M Class::*member) {
-        FieldInfo<Erased> info;
-        info.name = name;
-        info.kind = FieldCodec<M>::kind;
-        info.typeName = &FieldCodec<M>::TypeName;
-        info.set = [member](Erased& object, const Value& v, LoadContext& ctx) -> Status {
-            Class& self = static_cast<Class&>(object);
-            return FieldCodec<M>::Read(self.*member, v, ctx);
-        };
-        table_.push_back(std::move(info));
+        AddField(table_, name, kMemberCodec<M>, &ErasedSelf<Class, Erased>, MemberOffset(member));
         return *this;
     }
 
@@ -101,19 +153,25 @@ private:
 // Applies every member of a content object through a field table; unknown
 // keys are errors so a misspelt field never goes unnoticed. Keys listed in
 // `skip` are handled by the caller.
+Status ApplySlots(void* object, const Value& v, LoadContext& ctx,
+                  const FieldSlot* (*find)(const void* finder, std::string_view key), const void* finder,
+                  std::initializer_list<std::string_view> skip);
+
 template <class Erased, class Find>
 Status ApplyFields(Erased& object, const Value& v, LoadContext& ctx, Find findField,
                    std::initializer_list<std::string_view> skip = {}) {
-    if (!v.IsObject()) return ctx.Fail(v, "expected an object");
-    for (const auto& [key, value] : v.members()) {
-        bool skipped = false;
-        for (auto s : skip) skipped = skipped || s == key;
-        if (skipped) continue;
-        const FieldInfo<Erased>* f = findField(key);
-        if (!f) return ctx.Fail(value, "unknown field '" + key + "'");
-        if (Status s = f->set(object, value, ctx)) return s;
-    }
-    return Ok();
+    auto find = [](const void* finder, std::string_view key) -> const FieldSlot* {
+        const FieldInfo<Erased>* f = (*static_cast<const Find*>(finder))(key);
+        return f;
+    };
+    return ApplySlots(&object, v, ctx, find, &findField, skip);
+}
+
+template <class Erased>
+const FieldInfo<Erased>* FindIn(const FieldTable<Erased>& table, std::string_view key) {
+    for (const auto& f : table)
+        if (f.name == key) return &f;
+    return nullptr;
 }
 
 template <>
@@ -164,16 +222,7 @@ struct FieldCodec<std::string> {
 };
 
 // Numbers in arrays: [x, y], [x, y, z], [r, g, b, a].
-inline Status ReadFloats(float* out, size_t n, size_t minimum, const Value& v, LoadContext& ctx) {
-    if (!v.IsArray() || v.items().size() < minimum || v.items().size() > n)
-        return ctx.Fail(v, "expected an array of " + std::to_string(minimum == n ? n : minimum) +
-                               (minimum == n ? "" : " to " + std::to_string(n)) + " numbers");
-    for (size_t i = 0; i < v.items().size(); ++i) {
-        if (!v.items()[i].IsNumber()) return ctx.Fail(v.items()[i], "expected a number");
-        out[i] = static_cast<float>(v.items()[i].AsNumber());
-    }
-    return Ok();
-}
+Status ReadFloats(float* out, size_t n, size_t minimum, const Value& v, LoadContext& ctx);
 
 template <>
 struct FieldCodec<Vec2> {
@@ -228,78 +277,75 @@ struct FieldCodec<Quat> {
     }
 };
 
+using EnumValue = std::pair<const char*, int>;
+
+// The part of reading an enumeration that is the same for all of them;
+// `values` is null for one without names.
+Status ReadEnum(int& out, const Value& v, LoadContext& ctx, const EnumValue* values, size_t count,
+                std::string (*typeName)());
+std::string EnumTypeName(std::string_view qualified);  // without its namespace
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr FieldKind kind = FieldKind::Enum;
     static std::string TypeName() {
-        if constexpr (EnumNames<E>::defined) {
-            std::string_view n = EnumNames<E>::typeName;  // may be namespace-qualified
-            size_t colon = n.rfind(':');
-            return std::string(colon == std::string_view::npos ? n : n.substr(colon + 1));
-        } else {
-            return "enum";
-        }
+        if constexpr (EnumNames<E>::defined) return EnumTypeName(EnumNames<E>::typeName);
+        else return "enum";
     }
     static Status Read(E& out, const Value& v, LoadContext& ctx) {
-        if (v.IsString()) {
-            if constexpr (EnumNames<E>::defined) {
-                for (const auto& [name, value] : EnumNames<E>::values)
-                    if (v.AsString() == name) {
-                        out = static_cast<E>(value);
-                        return Ok();
-                    }
-                std::string known;
-                for (const auto& [name, value] : EnumNames<E>::values)
-                    known += (known.empty() ? "" : ", ") + std::string(name);
-                return ctx.Fail(v, "unknown " + TypeName() + " value '" + v.AsString() + "' (one of " + known + ")");
-            }
-            return ctx.Fail(v, "expected a whole number");
-        }
         int i = 0;
-        if (Status s = FieldCodec<int>::Read(i, v, ctx)) return s;
-        if constexpr (EnumNames<E>::defined) {
-            bool known = false;
-            for (const auto& [name, value] : EnumNames<E>::values) known = known || value == i;
-            if (!known) return ctx.Fail(v, std::to_string(i) + " is not a value of " + TypeName());
-        }
+        Status s;
+        if constexpr (EnumNames<E>::defined)
+            s = ReadEnum(i, v, ctx, EnumNames<E>::values, std::size(EnumNames<E>::values), &TypeName);
+        else
+            s = ReadEnum(i, v, ctx, nullptr, 0, &TypeName);
+        if (s) return s;
         out = static_cast<E>(i);
         return Ok();
     }
 };
+
+// The loop of reading an array, the same for every element type: `reset`
+// empties the vector and makes room for n, `append` reads one element onto
+// its end (and leaves the vector as it was when that fails).
+Status ReadArray(void* out, const Value& v, LoadContext& ctx, void (*reset)(void* out, size_t n),
+                 Status (*append)(void* out, const Value& item, LoadContext& ctx));
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr FieldKind kind = FieldKind::Array;
     static std::string TypeName() { return FieldCodec<T>::TypeName() + "[]"; }
     static Status Read(std::vector<T>& out, const Value& v, LoadContext& ctx) {
-        if (!v.IsArray()) return ctx.Fail(v, "expected an array");
-        out.clear();
-        out.reserve(v.items().size());
-        for (const Value& item : v.items()) {
+        auto reset = [](void* o, size_t n) {
+            auto& items = *static_cast<std::vector<T>*>(o);
+            items.clear();
+            items.reserve(n);
+        };
+        auto append = [](void* o, const Value& item, LoadContext& c) -> Status {
             T element{};
-            if (Status s = FieldCodec<T>::Read(element, item, ctx)) return s;
-            out.push_back(std::move(element));
-        }
-        return Ok();
+            if (Status s = FieldCodec<T>::Read(element, item, c)) return s;
+            static_cast<std::vector<T>*>(o)->push_back(std::move(element));
+            return Ok();
+        };
+        return ReadArray(&out, v, ctx, reset, append);
     }
 };
 
-// A shared record, written as its id; null for none.
+// A shared record, written as its id; null for none. `cast` gives the record
+// if it is of the field's type.
+Status ReadRecord(const Record*& out, const Value& v, LoadContext& ctx, const Record* (*cast)(const Record*),
+                  std::string (*typeName)());
+
 template <class R>
 struct FieldCodec<const R*, std::enable_if_t<std::is_base_of_v<Record, R>>> {
     static constexpr FieldKind kind = FieldKind::Record;
     static std::string TypeName() { return R::StaticType().name; }
     static Status Read(const R*& out, const Value& v, LoadContext& ctx) {
-        if (v.IsNull()) {
-            out = nullptr;
-            return Ok();
-        }
-        if (!v.IsString()) return ctx.Fail(v, "expected the id of a " + TypeName() + " record");
-        const Record* r = ctx.FindRecord(v.AsString());
-        if (!r) return ctx.Fail(v, "no record '" + v.AsString() + "'");
-        out = RecordCast<R>(r);
-        if (!out) return ctx.Fail(v, "record '" + v.AsString() + "' is not a " + TypeName());
-        return Ok();
+        const Record* r = out;
+        auto cast = [](const Record* x) -> const Record* { return RecordCast<R>(x); };
+        Status s = ReadRecord(r, v, ctx, cast, &TypeName);
+        out = static_cast<const R*>(r);
+        return s;
     }
 };
 
@@ -319,14 +365,7 @@ struct FieldCodec<const Template*> {
     }
 };
 
-inline Status ResolveObjectPath(GameObject*& out, const Value& v, LoadContext& ctx) {
-    out = nullptr;
-    if (v.IsNull()) return Ok();
-    if (!v.IsString()) return ctx.Fail(v, "expected an object path");
-    out = ctx.FindObject(v.AsString());
-    if (!out) return ctx.Fail(v, "no object at path '" + v.AsString() + "'");
-    return Ok();
-}
+Status ResolveObjectPath(GameObject*& out, const Value& v, LoadContext& ctx);
 
 // A scene object inside the same tree, written as a path from its root.
 template <class T>
@@ -341,21 +380,20 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_same_v<T, GameObject>>> {
     }
 };
 
-// A component: the first one of that type on the object at the path.
+// A component: the first one of that type on the object at the path. `on`
+// finds it on an object.
+Status ReadComponent(Component*& out, const Value& v, LoadContext& ctx, Component* (*on)(GameObject*),
+                     std::string (*typeName)());
+
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
     static constexpr FieldKind kind = FieldKind::Component;
     static std::string TypeName() { return C::StaticType().name; }
     static Status Read(Ref<C>& out, const Value& v, LoadContext& ctx) {
-        GameObject* o = nullptr;
-        if (Status s = ResolveObjectPath(o, v, ctx)) return s;
-        if (!o) {
-            out = nullptr;
-            return Ok();
-        }
-        C* c = ComponentOn<C>(o);
-        if (!c) return ctx.Fail(v, "object '" + v.AsString() + "' has no " + TypeName());
-        out = Ref<C>(c);
+        Component* c = nullptr;
+        auto on = [](GameObject* o) -> Component* { return ComponentOn<C>(o); };
+        if (Status s = ReadComponent(c, v, ctx, on, &TypeName)) return s;
+        out = Ref<C>(static_cast<C*>(c));
         return Ok();
     }
 };
@@ -375,11 +413,7 @@ struct FieldCodec<S, std::enable_if_t<DescribedStruct<S>>> {
         return table;
     }
     static Status Read(S& out, const Value& v, LoadContext& ctx) {
-        return ApplyFields<S>(out, v, ctx, [](std::string_view key) -> const FieldInfo<S>* {
-            for (const auto& f : Table())
-                if (f.name == key) return &f;
-            return nullptr;
-        });
+        return ApplyFields<S>(out, v, ctx, [](std::string_view key) { return FindIn(Table(), key); });
     }
 };
 
