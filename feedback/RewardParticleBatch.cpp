@@ -109,8 +109,6 @@ uint32_t RewardParticleBatch::AddBurst(const ParticleLook& look, const ColorGrad
         p.local = back.Apply(s.position);
         p.updatedLastPos = s.position;
         p.angle = s.rotation;
-        p.cos = std::cos(p.angle * kRadians);
-        p.sin = std::sin(p.angle * kRadians);
         p.color = look.color;
     }
     SpriteRun& run = runs.emplace_back();
@@ -147,8 +145,6 @@ void RewardParticleBatch::Update() {
             p.scale = b.size.Evaluate(k);
             p.angle += p.rotationSpeed * dt;
             if (p.angle > 360 || p.angle < -360) p.angle = std::fmod(p.angle, 360.0f);
-            p.cos = std::cos(p.angle * kRadians);
-            p.sin = std::sin(p.angle * kRadians);
             if (p.willSend && goal && p.timer >= p.sendDelay) {
                 const float span = p.lifetime - p.sendDelay;
                 const float u = span > 0 ? Clamp01((p.timer - p.sendDelay) / span) : 1;
@@ -159,7 +155,7 @@ void RewardParticleBatch::Update() {
                 p.local = back.Apply(at);
                 p.updatedLastPos = at;
             }
-            if (p.timer > p.lifetime) p.dying = true;
+            if (p.timer > p.lifetime) p.dying = anyDying_ = true;
             p.timer += dt;
         }
     }
@@ -178,8 +174,9 @@ void RewardParticleBatch::PrepareDraw() {
             const ParticleState& p = b.particles[i];
             BatchSprite& s = out[i];
             s.origin = world.Apply(p.local);
-            const Vec3 ax = (cx * p.cos + cy * p.sin) * p.scale;
-            const Vec3 ay = (cy * p.cos - cx * p.sin) * p.scale;
+            const float c = std::cos(p.angle * kRadians) * p.scale, n = std::sin(p.angle * kRadians) * p.scale;
+            const Vec3 ax = cx * c + cy * n;
+            const Vec3 ay = cy * c - cx * n;
             s.axisX = {ax.x, ax.y};
             s.axisY = {ay.x, ay.y};
             s.color = p.color;
@@ -188,6 +185,8 @@ void RewardParticleBatch::PrepareDraw() {
 }
 
 void RewardParticleBatch::Sweep() {
+    if (!anyDying_ && !(ownObject_ && bursts_.empty())) return;
+    anyDying_ = false;
     size_t kept = 0;
     for (size_t r = 0; r < bursts_.size(); ++r) {
         std::vector<ParticleState>& ps = bursts_[r].particles;

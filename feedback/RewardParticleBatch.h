@@ -45,7 +45,6 @@ struct ParticleState {
     Vec3 local;               // position relative to the batch's object
     float angle = 0;          // degrees about z, after the spawn's turn
     float scale = 1;          // sizeOverLifetime at the last update
-    float cos = 1, sin = 0;   // of `angle`
     Color color = Color::White();
     bool dying = false;       // goes at the end of this frame
 };
@@ -104,6 +103,7 @@ private:
     std::vector<Burst> bursts_;  // runs[i] draws bursts_[i]
     uint32_t nextId_ = 1;
     bool ownObject_ = false;  // made for particles with no parent
+    bool anyDying_ = false;   // Sweep has something to drop
 
     friend class RewardParticleRef;
 };

@@ -38,6 +38,7 @@ float Draw(Vec2 range) { return Random::Range(range.x, range.y); }
 
 std::vector<Vec3> RewardParticles2D::CreateEllipse(Vec2 _elipseSize, Vec2 _elipseCenter, float _rotZ, int _res) {
     std::vector<Vec3> points;
+    points.reserve(static_cast<size_t>(_res > 0 ? _res + 1 : 1));
     const Quat turn = Quat::FromZDegrees(_rotZ);
     for (int i = 0; i <= _res; ++i) {
         // One point, not a NaN, for a burst of none.
@@ -121,7 +122,6 @@ void RewardParticles2D::Emit() {
     if (!reusable) batch = RewardParticleBatch::On(holder, gameObject().scene(), look->name);
     batch_ = batch;
     const uint32_t first = batch->AddBurst(*look, colorOverLifetime, sizeOverLifetime, willSend, target.get(), spawns_);
-    particles.reserve(particles.size() + spawns_.size());
     for (uint32_t i = 0; i < spawns_.size(); ++i) particles.emplace_back(batch, first + i);
 }
 

@@ -110,8 +110,12 @@ Affine2 WorldToScreen(const Component& c, const Camera::Projection& projection, 
 // strings keep their storage, so a frame allocates nothing for them.
 class ItemWriter {
 public:
-    explicit ItemWriter(std::vector<DrawItem>& items) : items_(items) {}
-    ~ItemWriter() { items_.resize(count_); }
+    // `trim`: the items after the written ones go; else they stay for the
+    // caller to write over.
+    explicit ItemWriter(std::vector<DrawItem>& items, bool trim = true) : items_(items), trim_(trim) {}
+    ~ItemWriter() {
+        if (trim_) items_.resize(count_);
+    }
     // A cleared item after the ones written so far.
     DrawItem& Next() {
         if (count_ == items_.size()) return items_.emplace_back(), items_[count_++];
@@ -125,6 +129,7 @@ public:
 
 private:
     std::vector<DrawItem>& items_;
+    bool trim_;
     size_t count_ = 0;
 };
 
@@ -181,14 +186,29 @@ void FillBatchSprite(DrawItem& item, const SpriteRun& run, const BatchSprite& s,
     item.path = run.path;
 }
 
+// The batches' sort and merge buffers, kept from frame to frame: at many
+// thousand sprites, fresh ones would be mapped and faulted in every frame.
+struct BatchScratch {
+    std::vector<RunOrder> runs;
+    std::vector<size_t> place, head;
+    std::vector<std::vector<size_t>> runPlace;
+};
+
+BatchScratch& Scratch() {
+    static BatchScratch scratch;
+    return scratch;
+}
+
 void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
     std::vector<DrawItem>& items = layer.items;
     std::vector<Key> keys;
     const Camera::Projection projection = cam.WorldToScreen();
     const ComponentType& spriteType = SpriteRenderer::StaticType();
     const ComponentType& textType = Text::StaticType();
+    size_t written = 0;
     {
-        ItemWriter writer(items);
+        // Items past the renderers' are kept: the batches write over them.
+        ItemWriter writer(items, false);
         // Only the two kinds that draw, in creation order.
         for (Component* c : scene.FindObjectsOfTypes(spriteType, textType)) {
             if (!c->isActiveAndEnabled()) continue;
@@ -223,6 +243,7 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
             WritePath(c->gameObject(), item.path);
             keys.push_back({item.sortingOrder, origin.z, Scene::SerialOf(*c), writer.count() - 1});
         }
+        written = writer.count();
     }
     std::stable_sort(keys.begin(), keys.end(), Before);
     // Into key order in place, one cycle of the permutation at a time.
@@ -244,15 +265,19 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
 
     // Batches: their sprites are written straight into their places, never
     // moved, as there may be many thousands of them.
-    std::vector<RunOrder> runs;
-    size_t total = keys.size();
+    BatchScratch& scratch = Scratch();
+    std::vector<RunOrder>& runs = scratch.runs;
+    size_t used = 0;
+    size_t total = written;
     for (SpriteBatch* b : scene.FindObjectsOfType<SpriteBatch>()) {
         if (!b->isActiveAndEnabled()) continue;
         b->PrepareDraw();
         for (const SpriteRun& run : b->runs) {
             if (!run.sprite || run.sprites.empty()) continue;
-            RunOrder& order = runs.emplace_back();
+            if (used == runs.size()) runs.emplace_back();
+            RunOrder& order = runs[used++];
             order.run = &run;
+            order.keys.clear();
             order.keys.reserve(run.sprites.size());
             bool sorted = true;
             for (size_t i = 0; i < run.sprites.size(); ++i) {
@@ -265,19 +290,25 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
             total += order.keys.size();
         }
     }
-    if (runs.empty()) return;
+    if (used == 0) {
+        items.resize(written);
+        return;
+    }
 
     // Merge the renderers' items and the runs: `place` is each one's slot.
     const size_t m = keys.size();
-    std::vector<size_t> place(m);
-    std::vector<size_t> head(runs.size(), 0);
-    std::vector<std::vector<size_t>> runPlace(runs.size());
-    for (size_t r = 0; r < runs.size(); ++r) runPlace[r].resize(runs[r].keys.size());
+    std::vector<size_t>& place = scratch.place;
+    std::vector<size_t>& head = scratch.head;
+    std::vector<std::vector<size_t>>& runPlace = scratch.runPlace;
+    place.resize(m);
+    head.assign(used, 0);
+    if (runPlace.size() < used) runPlace.resize(used);
+    for (size_t r = 0; r < used; ++r) runPlace[r].resize(runs[r].keys.size());
     size_t next = 0;
     for (size_t t = 0; t < total; ++t) {
         const Key* best = next < m ? &keys[next] : nullptr;
-        size_t from = runs.size();  // the renderers
-        for (size_t r = 0; r < runs.size(); ++r) {
+        size_t from = used;  // the renderers
+        for (size_t r = 0; r < used; ++r) {
             if (head[r] == runs[r].keys.size()) continue;
             const Key& k = runs[r].keys[head[r]];
             if (!best || Before(k, *best)) {
@@ -285,7 +316,7 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
                 from = r;
             }
         }
-        if (from == runs.size()) place[next++] = t;
+        if (from == used) place[next++] = t;
         else runPlace[from][head[from]++] = t;
     }
     items.resize(total);
@@ -293,15 +324,29 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
     // to theirs, the last first, so that none is written over.
     for (size_t j = m; j-- > 0;)
         if (place[j] != j) std::swap(items[place[j]], items[j]);
-    for (size_t r = 0; r < runs.size(); ++r) {
+    for (size_t r = 0; r < used; ++r) {
         const SpriteRun& run = *runs[r].run;
         const Affine2 tail = Affine2::Scale({run.flipX ? -1.0f : 1.0f, run.flipY ? -1.0f : 1.0f}) *
                              Affine2::Translate(run.sprite->CenterOffset());
         const std::vector<Key>& order = runs[r].keys;
+        const bool plain = run.materialFloats.values.empty();
         for (size_t i = 0; i < order.size(); ++i) {
             DrawItem& item = items[runPlace[r][i]];
+            const BatchSprite& s = run.sprites[order[i].index];
+            // Mostly the slot holds this run's sprite of last frame: only
+            // the placement and colour change (a sprite item's text fields
+            // are always at their defaults).
+            if (plain && item.kind == DrawKind::Sprite && item.sprite == run.sprite &&
+                item.sortingOrder == run.sortingOrder && item.materialFloats.values.empty() && item.shader == run.shader &&
+                item.path == run.path) {
+                item.color = s.color;
+                const Vec2 o = projection.Apply(s.origin).xy();
+                const float k = projection.pixelsPerUnit;
+                item.transform = Affine2{s.axisX.x * k, s.axisX.y * k, s.axisY.x * k, s.axisY.y * k, o.x, o.y} * tail;
+                continue;
+            }
             item.Reset();
-            FillBatchSprite(item, run, run.sprites[order[i].index], projection, tail);
+            FillBatchSprite(item, run, s, projection, tail);
         }
     }
 }
