@@ -41,12 +41,12 @@ TEST(BundleFilesTest, ContentLoadsStraightFromTheBundle) {
     auto bundle = Parse(Bundle({{"content/scene.json", kScene},
                                 {"content/levels/b.json", R"({"records": []})"},
                                 {"content/levels/a.json", R"({"records": []})"},
-                                {"content/levels/a.story", "Vinnie: Hi."},
+                                {"content/notes/readme.txt", "Vinnie: Hi."},
                                 {"config/services.json", "{}"}},
                                {"content/images/door.png"}));
     ASSERT_TRUE(bundle.ok()) << bundle.error().ToString();
     const BundleFiles& files = **bundle;
-    EXPECT_EQ(*files.Read("content/levels/a.story"), "Vinnie: Hi.");
+    EXPECT_EQ(*files.Read("content/notes/readme.txt"), "Vinnie: Hi.");
     EXPECT_EQ(*files.List("content/levels", ".json"),
               (std::vector<std::string>{"content/levels/a.json", "content/levels/b.json"}));
     EXPECT_EQ(files.List("content/", ".json")->size(), 3u);
