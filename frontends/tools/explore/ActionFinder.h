@@ -15,7 +15,8 @@ namespace mw::explore {
 class ExploreGame;
 
 struct Action {
-    enum class Kind { Option, Tap, Drop, DoorCode, BoneKey, PullPants, Taser, Wallet };
+    // ReadOn: the tap that moves a shown line on, tried beside what a line leaves offered.
+    enum class Kind { Option, Tap, Drop, DoorCode, BoneKey, PullPants, Taser, Wallet, ReadOn };
     Kind kind = Kind::Tap;
     // Unique among the actions offered at one moment, and the same in every
     // replay: a path is the list of these labels.

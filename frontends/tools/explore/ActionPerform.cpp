@@ -221,6 +221,12 @@ bool Perform(ExploreGame& game, const Action& a, std::string& why) {
         case Action::Kind::PullPants: return PullPants(game, a, why);
         case Action::Kind::Taser: return Taser(game, a, why);
         case Action::Kind::Wallet: return Wallet(game, a, why);
+        case Action::Kind::ReadOn: {
+            Vec2 at;
+            NeutralPoint(at);
+            game.Tap(at);
+            return true;
+        }
     }
     return false;
 }

@@ -123,6 +123,8 @@ private:
     double firstSeconds_ = 0;
     // The live game's moments already shown to onMoment.
     std::pair<const ScriptableLevel*, int> lastLine_{nullptr, -1};
+    // The live game's line whose offered actions were last tried.
+    std::pair<const ScriptableLevel*, int> earlyLine_{nullptr, -1};
     bool loadLooked_ = false;
 };
 
@@ -132,6 +134,7 @@ std::unique_ptr<ExploreGame> LevelExplorer::NewGame() {
     auto g = std::make_unique<ExploreGame>(content_, start_, options_.seed);
     liveLogged_ = 0;
     lastLine_ = {nullptr, -1};
+    earlyLine_ = {nullptr, -1};
     loadLooked_ = false;
     return g;
 }
@@ -277,11 +280,27 @@ Rest LevelExplorer::RunToRest(ExploreGame& g, const std::vector<std::string>& pa
         if (held && !l->paused) {
             // A wait for a tap: tap where nothing else takes it. A typing
             // line is progress (an event wait lets it finish before going on).
-            if (!typing && options_.onMoment) {
-                const std::pair<const ScriptableLevel*, int> line{l->currentScriptableLevel, l->currentDialogue()};
-                if (line != lastLine_) {
-                    lastLine_ = line;
-                    Look(g, "line", "", path);
+            const std::pair<const ScriptableLevel*, int> line{l->currentScriptableLevel, l->currentDialogue()};
+            if (!typing && options_.onMoment && line != lastLine_) {
+                lastLine_ = line;
+                Look(g, "line", "", path);
+            }
+            // What a line leaves offered a player may take before reading on:
+            // a wait of its own, once per line, with reading on as one way.
+            if (!typing && line != earlyLine_) {
+                earlyLine_ = line;
+                std::vector<Action> early = FindActions(g);
+                std::erase_if(early, [](const Action& a) { return a.kind == Action::Kind::Option; });
+                if (!early.empty()) {
+                    for (Action& a : early) a.label = "while a line shows: " + a.label;
+                    Action readOn;
+                    readOn.kind = Action::Kind::ReadOn;
+                    readOn.label = "read on";
+                    early.insert(early.begin(), readOn);
+                    rest.type = Rest::Type::Wait;
+                    rest.key = StateKey(g, early) + "|line " + std::to_string(line.second);
+                    rest.actions = std::move(early);
+                    return rest;
                 }
             }
             if (!typing && ++taps > kMaxTapsWithoutProgress) {
@@ -448,7 +467,8 @@ int LevelExplorer::Visit(Rest rest, std::vector<std::string> history, std::vecto
         std::string why;
         std::vector<std::string> next = history, nextShown = shown;
         next.push_back(label);
-        nextShown.push_back(label);
+        // Reading on is what every player does: the report names only the choices.
+        if (action->kind != Action::Kind::ReadOn) nextShown.push_back(label);
         if (!Perform(*live_, *action, why)) {
             AddStall("the explorer could not carry out \"" + label + "\": " + why, nextShown);
             liveHere = false;
