@@ -50,23 +50,35 @@ async function coldLoad(browser, url, { throttle, network }) {
 }
 
 export async function measure(dir, { runs = 5, conditions = CONDITIONS, peer = false } = {}) {
-  const server = await serve(dir, null, { dataImages: peer });
+  return (await measureSide([{ dir, peer }], { runs, conditions }))[0];
+}
+
+// Pages measured side by side: their loads take turns, so a busy spell of the machine
+// falls on each of them alike. One list of results per page, in order.
+export async function measureSide(pages, { runs = 5, conditions = CONDITIONS } = {}) {
+  const servers = [];
   const browser = await launch();
   try {
-    const out = [];
+    for (const p of pages) servers.push(await serve(p.dir, null, { dataImages: p.peer }));
+    const out = pages.map(() => []);
     for (const c of conditions) {
-      const times = [], errors = [];
+      const times = pages.map(() => []), errors = pages.map(() => []);
       for (let i = 0; i < runs; i++) {
-        const r = await coldLoad(browser, server.url, c);
-        times.push(r.ms);
-        errors.push(...r.errors);
+        for (let k = 0; k < pages.length; k++) {
+          const r = await coldLoad(browser, servers[k].url, c);
+          times[k].push(r.ms);
+          errors[k].push(...r.errors);
+        }
       }
-      out.push({ ...c, runs, medianMs: median(times), minMs: Math.min(...times), maxMs: Math.max(...times), times, errors });
+      pages.forEach((_, k) => out[k].push({
+        ...c, runs, medianMs: median(times[k]), minMs: Math.min(...times[k]), maxMs: Math.max(...times[k]),
+        times: times[k], errors: errors[k],
+      }));
     }
     return out;
   } finally {
     await browser.close();
-    await server.close();
+    for (const s of servers) await s.close();
   }
 }
 

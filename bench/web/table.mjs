@@ -39,15 +39,22 @@ if (o.web) {
     rows.push(...frameInterval.rows(results.frameInterval));
   } catch (e) { note('frame interval', e); }
 }
+// Our page's loads and Phaser's take turns.
+const pages = [...(o.web ? [{ dir: o.web, peer: false }] : []), ...(o.phaser ? [{ dir: o.phaser, peer: true }] : [])];
+if (pages.length) {
+  try {
+    const r = await firstFrame.measureSide(pages, { runs });
+    if (o.web) results.firstFrame = r[0];
+    if (o.phaser) results.phaserFirstFrame = r[r.length - 1];
+  } catch (e) { note('first frame', e); }
+}
 if (o.phaser) {
-  try { results.phaserFirstFrame = await firstFrame.measure(o.phaser, { runs, peer: true }); } catch (e) { note('Phaser first frame', e); }
   try { results.phaserBytes = await bytes.measure(o.phaser, { peer: true }); } catch (e) { note('Phaser bytes', e); }
 }
 if (o.web) {
-  try {
-    results.firstFrame = await firstFrame.measure(o.web, { runs });
+  if (results.firstFrame) {
     rows.push(...firstFrame.rows(results.firstFrame, { peer: results.phaserFirstFrame, peerName: 'Phaser' }));
-  } catch (e) { note('first frame', e); }
+  }
   try {
     results.bytes = await bytes.measure(o.web);
     rows.push(...bytes.rows(results.bytes, { peer: results.phaserBytes, peerName: 'Phaser' }));
