@@ -20,3 +20,13 @@ target_compile_definitions(mw_bench PRIVATE MW_SOURCE_DIR="${CMAKE_CURRENT_SOURC
 target_link_libraries(mw_bench PRIVATE mw_host mw_game mw_platform mw_sqlite benchmark::benchmark)
 # The probe is started from beside the benchmark program.
 add_dependencies(mw_bench mw_start_probe)
+
+# The desktop window's frame on level 8 (bench/window/): the real window, so
+# it needs a display (it starts an Xvfb of its own without one).
+if(MW_BUILD_DESKTOP)
+  add_executable(mw_window_bench ${CMAKE_CURRENT_SOURCE_DIR}/bench/window/WindowBench.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/bench/BenchSupport.cpp)
+  target_compile_options(mw_window_bench PRIVATE -Wall -Wextra -fno-rtti)
+  target_compile_definitions(mw_window_bench PRIVATE MW_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(mw_window_bench PRIVATE mw_desktop mw_tools mw_host mw_game mw_platform mw_sqlite PkgConfig::MW_SDL)
+endif()

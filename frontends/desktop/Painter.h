@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "frontends/desktop/Geometry.h"
 #include "platform/engine/Error.h"
@@ -39,6 +40,13 @@ public:
     void Draw(const DrawList& list, const SDL_Rect& viewport);
     // The same, changing only the pixels inside `clip` (target pixels).
     void Draw(const DrawList& list, const SDL_Rect& viewport, const SDL_Rect& clip);
+    // The same picture as Draw, repainting only where the list differs from
+    // the one this painter drew last, whole, over the same viewport: the
+    // target must still hold that picture. False when nothing differs, so
+    // nothing was drawn. A first call, or one after Forget, draws it whole.
+    bool DrawChanges(const DrawList& list, const SDL_Rect& viewport);
+    // The target no longer holds what was drawn (lost, resized, exposed).
+    void Forget() { haveDrawn_ = false; }
 
     // Textures die with a lost render device; they are made again as needed.
     void DropTextures();
@@ -46,7 +54,38 @@ public:
 private:
     Painter(SDL_Renderer* renderer, PainterOptions options) : renderer_(renderer), options_(std::move(options)) {}
 
-    void Flush();
+    // What one item drew, kept to tell the next frame's changes.
+    struct Drawn {
+        DrawKind kind = DrawKind::Rect;
+        Affine2 transform;
+        Vec2 size;
+        Color color;
+        const Sprite* sprite = nullptr;
+        std::string text;
+        size_t visibleBytes = 0;
+        float fontSize = 0;
+        TextAlignment alignment = TextAlignment::TopLeft;
+        bool wordWrap = false;
+        float grey = 0;
+        SDL_Rect bounds{0, 0, 0, 0};  // target pixels it may touch
+
+        bool SameAs(const Drawn& o) const;  // draws the same pixels (bounds aside)
+    };
+    // A step of a frame: a range of mesh_'s indices, or (texture) one quad of quads_.
+    struct Op {
+        SDL_Texture* texture = nullptr;
+        int first = 0, count = 0;
+        SDL_Rect bounds{0, 0, 0, 0};
+    };
+
+    // Builds the frame's steps and each item's record (next_), drawing nothing.
+    void Record(const DrawList& list, const SDL_Rect& viewport);
+    // The recorded frame over the background, only inside `clip`.
+    void Paint(const SDL_Rect& clip, Color background);
+    void Submit(int first, int count);
+    void EndMesh();
+    // The frame's records become the last drawn; caches unused this frame go.
+    void EndFrame(const DrawList& list, const SDL_Rect& viewport, bool whole);
     void DrawItem(const mw::DrawItem& item, const Affine2& toTarget);
     void DrawText(const mw::DrawItem& item, const Affine2& toTarget);
     void DrawQuad(SDL_Texture* texture, const Affine2& toTarget, float left, float top, float width, float height,
@@ -57,7 +96,16 @@ private:
 
     SDL_Renderer* renderer_;
     PainterOptions options_;
-    Mesh mesh_;  // untextured triangles waiting to be drawn
+    Mesh mesh_;                       // the frame's untextured triangles
+    std::vector<SDL_Vertex> quads_;   // the frame's textured quads, four corners each
+    std::vector<Op> ops_;
+    int opIndex_ = 0, opVertex_ = 0;  // where the open mesh step starts
+    std::vector<Drawn> drawn_, next_;  // last frame's items, this frame's
+    std::vector<SDL_Rect> dirty_;
+    bool haveDrawn_ = false;
+    SDL_Rect drawnViewport_{0, 0, 0, 0};
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    Color drawnBackground_;
     struct CachedFont {
         TTF_Font* font = nullptr;
         unsigned used = 0;
@@ -73,6 +121,7 @@ private:
     unsigned frame_ = 0;
     float bias_ = 0;      // added to every corner position
     bool smooth_ = true;  // soft shape edges
+    bool opaqueRuns_ = false;  // opaque triangles drawn without blending
 };
 
 }  // namespace mw::desktop

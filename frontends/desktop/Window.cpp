@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
@@ -76,6 +77,9 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const Windo
     auto painter = Painter::Create(self->renderer_, options.painter);
     if (!painter) return painter.error();
     self->painter_ = std::move(*painter);
+    SDL_RendererInfo info;
+    self->repaintChanges_ =
+        SDL_GetRendererInfo(self->renderer_, &info) == 0 && std::string_view(info.name) == "software";
     self->FitScreen();
     return self;
 }
@@ -148,9 +152,14 @@ void GameWindow::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             // Whatever is held when the window loses the keyboard would never be let go.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                repaintAll_ = true;
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: painter_->DropTextures(); break;
+        case SDL_RENDER_DEVICE_RESET:
+            painter_->DropTextures();
+            repaintAll_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN: {
             const int b = ButtonOf(e.button.button);
             if (e.button.which == SDL_TOUCH_MOUSEID || b < 0 || buttons_[b]) break;
@@ -231,18 +240,30 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
     FitScreen();  // the window may have been resized
     host_.Step(seconds);
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (const RenderSystem* render = host_.engine().Get<RenderSystem>()) painter_->Draw(render->drawList(), viewport());
+    const SDL_Rect vp = viewport();
+    const RenderSystem* render = host_.engine().Get<RenderSystem>();
+    bool changed = true;
+    if (repaintChanges_ && !repaintAll_ && render && SDL_RectEquals(&vp, &painted_)) {
+        changed = painter_->DrawChanges(render->drawList(), vp);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (render) painter_->Draw(render->drawList(), vp);
+        repaintAll_ = !render;
+        painted_ = vp;
+    }
     if (capture)
         SDL_RenderReadPixels(renderer_, nullptr, capture->format->format, capture->pixels, capture->pitch);
     const double drawn = Now();
-    SDL_RenderPresent(renderer_);
+    if (changed) SDL_RenderPresent(renderer_);
+    const double shown = Now();
 
     if (stats_.frames == 0) firstFrame_ = start;
     ++stats_.frames;
-    stats_.workSeconds += drawn - start;
-    stats_.seconds = Now() - firstFrame_;
+    stats_.lastWork = drawn - start;
+    stats_.lastPresent = shown - drawn;
+    stats_.workSeconds += stats_.lastWork;
+    stats_.seconds = shown - firstFrame_;
     return true;
 }
 
@@ -271,6 +292,12 @@ Status StartVideo() {
     // A finger is a touch and the mouse is the mouse: no made-up events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer draws into the window's own pixels; by default
+    // SDL may show those through an OpenGL texture, which with a software GL
+    // (no GPU: the case that falls back to this renderer) costs more than
+    // the drawing. The system's own picture copy instead (decided when video
+    // starts); SDL's setting in the environment wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot open a window: ") + SDL_GetError());
     // Without a display SDL may fall back to drivers that show nothing; only
     // someone who asked for one by name gets it.

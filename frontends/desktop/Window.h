@@ -24,6 +24,8 @@ struct FrameStats {
     uint64_t frames = 0;
     double seconds = 0;      // wall time from the first frame to the last
     double workSeconds = 0;  // events, game step and drawing, without waiting for the display
+    double lastWork = 0;     // the same, of the latest frame
+    double lastPresent = 0;  // showing the latest frame (a copy to the window with the software renderer)
 };
 
 class GameWindow {
@@ -45,6 +47,7 @@ public:
     void Run();
 
     SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
     // The game's area in drawable pixels.
     SDL_Rect viewport() const;
     void DrawableSize(int& w, int& h) const;
@@ -64,6 +67,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
     bool closed_ = false;
+    // The software renderer keeps its picture between frames: only what
+    // changed is repainted, and an unchanged frame is not shown again.
+    bool repaintChanges_ = false;
+    bool repaintAll_ = true;
+    SDL_Rect painted_{0, 0, 0, 0};  // the viewport of the last frame drawn
     bool buttons_[3] = {false, false, false};
     std::map<SDL_FingerID, int> fingers_;
     std::map<int, bool> keys_;  // key index → held
