@@ -73,8 +73,12 @@ if [ "$PEERS" != none ]; then
       /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$PHASER/"
     TABLE_ARGS+=(--phaser "$PHASER")
   fi
-  xvfb-run -a -s "-screen 0 1080x1920x24" node bench/peers/love/run.mjs >"$BUILD/love.json"
-  TABLE_ARGS+=(--love "$BUILD/love.json")
+  # A peer that cannot run loses its rows, not the rest of the table.
+  if xvfb-run -a -s "-screen 0 1080x1920x24" node bench/peers/love/run.mjs >"$BUILD/love.json"; then
+    TABLE_ARGS+=(--love "$BUILD/love.json")
+  else
+    echo "scripts/bench.sh: the LÖVE peer did not run (above); its rows are left out" >&2
+  fi
 fi
 if [ "$BROWSER" != none ] || [ "$PEERS" != none ]; then
   node bench/web/table.mjs "${TABLE_ARGS[@]}" | tee "$BUILD/browser-peers.txt"
