@@ -50,8 +50,15 @@ const median = (v) => {
   return s.length % 2 ? s[s.length >> 1] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-const version = spawnSync(LOVE, ['--version'], { encoding: 'utf8' }).stdout.trim();
-await start();  // the first start (not counted) brings the files into the system's cache
-const starts = [];
-for (let i = 0; i < opts.starts; i++) starts.push(await start());
-console.log(JSON.stringify({ version, ...particles(), startup_median_ms: median(starts), startup_ms: starts }));
+try {
+  const v = spawnSync(LOVE, ['--version'], { encoding: 'utf8' });
+  if (v.error || v.status !== 0) throw new Error(`${LOVE} --version: ${v.error ? v.error.message : `status ${v.status}`}`);
+  const version = v.stdout.trim();
+  await start();  // the first start (not counted) brings the files into the system's cache
+  const starts = [];
+  for (let i = 0; i < opts.starts; i++) starts.push(await start());
+  console.log(JSON.stringify({ version, ...particles(), startup_median_ms: median(starts), startup_ms: starts }));
+} catch (e) {
+  console.error(`bench/peers/love/run.mjs: ${e.message}`);
+  process.exit(1);
+}
