@@ -9,5 +9,7 @@ set(MW_WASM_SIZE_FLAGS "-Oz -flto -ffunction-sections -fdata-sections -fno-threa
 -mbulk-memory -msign-ext -fno-c++-static-destructors")
 set(CMAKE_CXX_FLAGS_RELEASE "${MW_WASM_SIZE_FLAGS} -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "${MW_WASM_SIZE_FLAGS} -DNDEBUG")
-set(MW_WASM_LINK_FLAGS -flto -Wl,--gc-sections -Wl,--lto-O2)
-set(MW_WASM_OPT_FLAGS -Oz --strip-debug --strip-producers --strip-target-features)
+# Data from 1024 on (wasm-ld's default, made explicit), so nothing lives in
+# the first KiB and wasm-opt may fold constant offsets into loads and stores.
+set(MW_WASM_LINK_FLAGS -flto -Wl,--gc-sections -Wl,--lto-O2 -Wl,--global-base=1024)
+set(MW_WASM_OPT_FLAGS -Oz --low-memory-unused --strip-debug --strip-producers --strip-target-features)
