@@ -238,6 +238,7 @@ ReloadResult LivePreview::Reload() {
 
     host_.reset();  // ends the recording: the file now holds the whole session
     tee_.reset();
+    ++reloads_;
     auto recording = ReadRecording(disk, sessionPath_);
     if (!recording) {
         error_ = recording.error();

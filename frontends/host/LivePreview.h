@@ -58,6 +58,10 @@ public:
     // Loads the content and replays the session now.
     ReloadResult Reload();
 
+    // How many times the game was replaced by a reload: a front end that
+    // keeps anything of the old content's (drawn sprites) lets it go.
+    uint64_t reloads() const { return reloads_; }
+
     // The content's error while it does not load; shown over the game.
     const std::optional<Error>& error() const { return error_; }
     static constexpr const char* kBannerObject = "Live Preview Error";
@@ -76,6 +80,7 @@ private:
     std::string ownDir_;  // the temporary folder made for the session, if any
     std::unique_ptr<ContentWatcher> watcher_;
     float sincePoll_ = 0;
+    uint64_t reloads_ = 0;
     bool vibrations_ = true;  // the player's setting as the session began
     std::optional<Error> error_;
     // Declared before the host: the host's last writes go through them.
