@@ -73,24 +73,29 @@ void LoadLargestLevel(benchmark::State& state) {
     state.counters["next_frame_us"] = Quantile(next, 0.5);
 }
 
+// As the game loads it (only the scene built to check it), and as lint and
+// the tests do (every template built once).
 void LoadContent(benchmark::State& state) {
     DiskFiles disk;
-    std::vector<double> samples;
+    std::vector<double> game, all;
     size_t templates = 0, records = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        auto content = Content::Load(disk, SourceDir() + "/content");
-        samples.push_back(MicrosSince(t0));
-        if (!content) {
-            state.SkipWithError(content.error().ToString().c_str());
-            return;
+        for (TemplateChecks checks : {TemplateChecks::Scene, TemplateChecks::All}) {
+            auto t0 = Clock::now();
+            auto content = Content::Load(disk, SourceDir() + "/content", checks);
+            (checks == TemplateChecks::Scene ? game : all).push_back(MicrosSince(t0));
+            if (!content) {
+                state.SkipWithError(content.error().ToString().c_str());
+                return;
+            }
+            templates = (*content)->templates().size();
+            records = (*content)->records().size();
         }
-        templates = (*content)->templates().size();
-        records = (*content)->records().size();
     }
     state.counters["templates"] = static_cast<double>(templates);
     state.counters["records"] = static_cast<double>(records);
-    state.counters["median_ms"] = Quantile(samples, 0.5) / 1000;
+    state.counters["median_ms"] = Quantile(game, 0.5) / 1000;
+    state.counters["all_templates_ms"] = Quantile(all, 0.5) / 1000;
 }
 
 }  // namespace
@@ -106,7 +111,8 @@ void RegisterLoadBenchmarks() {
     benchmark::RegisterBenchmark("Content/load", LoadContent)->Iterations(50)->Unit(benchmark::kMillisecond);
     AddRow(61, "Reading the whole content folder (part of the cold start), median", "Content/load", "median_ms", "ms")
         .With("records", "records:", "")
-        .With("templates", "templates:", "");
+        .With("templates", "templates:", "")
+        .With("all_templates_ms", "with every template built, as lint does", "ms");
 }
 
 }  // namespace mw::bench

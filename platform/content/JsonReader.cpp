@@ -14,8 +14,8 @@
 namespace mw {
 namespace {
 
-// Deeper than any content needs; beyond it a broken or hostile file would
-// cost memory by the square of its depth (every node keeps its path).
+// Deeper than any content needs; beyond it a file is broken or hostile, and
+// every walk over a tree recurses once a level.
 constexpr size_t kMaxDepth = limits::kJsonDepth;
 // Objects with more members than this find repeated keys through a set
 // rather than by a walk over the members.

@@ -13,8 +13,8 @@
 namespace mw {
 
 // Values of one document, or of one content folder with all its files: each
-// value costs a node with its path, so this caps the memory of a load. The
-// whole story holds under 70,000.
+// value costs a node, so this caps the memory of a load. The whole story
+// holds under 70,000.
 using limits::kJsonValues;
 
 struct JsonOptions {

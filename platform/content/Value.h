@@ -84,8 +84,8 @@ public:
     // For code that builds documents (the script compiler).
     Value* Find(std::string_view key) { return const_cast<Value*>(static_cast<const Value&>(*this).Find(key)); }
     void Set(std::string key, Value v) {
-        // Built objects have a few members: grown once, not at each of them.
-        if (members_.empty()) members_.reserve(4);
+        // Built objects have a few members: not grown at each of them.
+        if (members_.empty()) members_.reserve(2);
         members_.emplace_back(std::move(key), std::move(v));
     }
     void SetMembers(std::vector<std::pair<std::string, Value>> members) { members_ = std::move(members); }
