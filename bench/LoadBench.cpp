@@ -7,6 +7,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/BenchTable.h"
 #include "platform/content/Content.h"
+#include "platform/content/ContentCompiler.h"
 #include "platform/engine/Template.h"
 #include "story/LevelManager.h"
 #include "story/SaveManager.h"
@@ -73,6 +74,24 @@ void LoadLargestLevel(benchmark::State& state) {
     state.counters["next_frame_us"] = Quantile(next, 0.5);
 }
 
+// The story scripts' share of a load: read and compiled, median of 20.
+double ScriptsMs(const DiskFiles& disk, const std::string& root) {
+    std::vector<double> samples;
+    for (int i = 0; i < 20; ++i) {
+        auto t0 = Clock::now();
+        for (const ContentCompiler::Entry& compiler : ContentCompiler::All()) {
+            auto paths = disk.List(root, compiler.suffix);
+            if (!paths) Die(paths.error().ToString());
+            for (const std::string& path : *paths) {
+                auto docs = compiler.compile(disk.Read(path).value(), path);
+                if (!docs) Die(docs.error().ToString());
+            }
+        }
+        samples.push_back(MicrosSince(t0));
+    }
+    return Quantile(samples, 0.5) / 1000;
+}
+
 // As the game loads it (only the scene built to check it), and as lint and
 // the tests do (every template built once).
 void LoadContent(benchmark::State& state) {
@@ -96,6 +115,7 @@ void LoadContent(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(records);
     state.counters["median_ms"] = Quantile(game, 0.5) / 1000;
     state.counters["all_templates_ms"] = Quantile(all, 0.5) / 1000;
+    state.counters["scripts_ms"] = ScriptsMs(disk, SourceDir() + "/content");
 }
 
 }  // namespace
@@ -112,7 +132,8 @@ void RegisterLoadBenchmarks() {
     AddRow(61, "Reading the whole content folder (part of the cold start), median", "Content/load", "median_ms", "ms")
         .With("records", "records:", "")
         .With("templates", "templates:", "")
-        .With("all_templates_ms", "with every template built, as lint does", "ms");
+        .With("all_templates_ms", "with every template built, as lint does", "ms")
+        .With("scripts_ms", "of which compiling the story scripts", "ms");
 }
 
 }  // namespace mw::bench
