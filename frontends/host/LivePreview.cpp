@@ -278,6 +278,22 @@ ReloadResult LivePreview::Reload() {
 
 Status LivePreview::Replay(const Recording& recording, uint64_t lastFrame, uint64_t& beatFrame,
                            const std::string& beat) {
+    // What the session logged was shown as it played; of the replay only
+    // warnings and errors are told again (the new content may bring them).
+    std::vector<LogLine> told;
+    Status status;
+    {
+        LogCapture capture;
+        status = ReplayFrames(recording, lastFrame, beatFrame, beat);
+        for (const LogLine& l : capture.lines())
+            if (l.level != LogLevel::Info) told.push_back(l);
+    }
+    for (const LogLine& l : told) Log::Write(l.level, l.text);
+    return status;
+}
+
+Status LivePreview::ReplayFrames(const Recording& recording, uint64_t lastFrame, uint64_t& beatFrame,
+                                 const std::string& beat) {
     GameOptions base = options_.game;
     // Played before: its events are in the events file already.
     base.eventsPath.clear();

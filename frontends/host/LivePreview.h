@@ -72,6 +72,8 @@ private:
     // `beat` last became current in the level playing at the end (its start without one).
     Status Replay(const Recording& recording, uint64_t lastFrame, uint64_t& beatFrame,
                 const std::string& beat);
+    Status ReplayFrames(const Recording& recording, uint64_t lastFrame, uint64_t& beatFrame,
+                        const std::string& beat);
     void ShowError();
     void GoLive();
 
