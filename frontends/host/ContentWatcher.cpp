@@ -4,6 +4,19 @@
 #include <filesystem>  // error_code calls only
 
 namespace mw {
+namespace {
+
+// What editors leave beside a file while it is open (vim's swap files,
+// emacs's locks and backups) changes as the writer types: not content.
+bool EditorLeftover(const std::string& name) {
+    auto ends = [&](const char* tail) {
+        const std::string t(tail);
+        return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return name.rfind(".#", 0) == 0 || ends("~") || ends(".swp") || ends(".swx") || ends(".swo");
+}
+
+}  // namespace
 
 ContentWatcher::ContentWatcher(std::string dir) : dir_(std::move(dir)) { last_ = Look(); }
 
@@ -21,7 +34,7 @@ std::vector<ContentWatcher::Entry> ContentWatcher::Look() const {
     fs::recursive_directory_iterator it(dir_, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code e;
-        if (!it->is_regular_file(e) || e) continue;
+        if (!it->is_regular_file(e) || e || EditorLeftover(it->path().filename().string())) continue;
         Entry entry;
         entry.path = it->path().generic_string();
         entry.size = it->file_size(e);

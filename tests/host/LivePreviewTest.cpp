@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "frontends/host/ContentWatcher.h"
 #include "frontends/host/LivePreview.h"
 #include "platform/backends/sqlite/SqliteStore.h"
 #include "platform/render/RenderSystem.h"
@@ -175,6 +177,37 @@ TEST_F(LivePreviewTest, ABrokenScriptShowsItsErrorWhileTheOldContentPlays) {
     EXPECT_EQ(frame(), at + 112);
     EXPECT_EQ(Drawn().find("Content error"), std::string::npos) << Drawn();
     EXPECT_NE(Drawn().find("\"My fridge has one item. It moved.\""), std::string::npos) << Drawn();
+}
+
+TEST(ContentWatcherTest, NoticesChangedAddedAndRemovedFilesButNotAnEditorsLeftovers) {
+    std::string tmpl = (fs::temp_directory_path() / "mw-watch-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "scripts");
+    WriteAll(dir / "scripts" / "a.story", "level a");
+    ContentWatcher watcher(dir.string());
+    EXPECT_FALSE(watcher.Changed());
+
+    const auto later = [](const fs::path& p) { fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2)); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same size, written again", [&] { WriteAll(dir / "scripts" / "a.story", "level b"), later(dir / "scripts" / "a.story"); }, true},
+        {"a file added in a new folder", [&] { fs::create_directories(dir / "x"), WriteAll(dir / "x" / "b.json", "{}"); }, true},
+        {"a file removed", [&] { fs::remove(dir / "x" / "b.json"); }, true},
+        {"vim's swap file", [&] { WriteAll(dir / "scripts" / ".a.story.swp", "swap"); }, false},
+        {"an emacs lock and backup", [&] { WriteAll(dir / "scripts" / ".#a.story", "l"), WriteAll(dir / "scripts" / "a.story~", "b"); }, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(watcher.Changed(), c.changed) << c.what;
+        EXPECT_FALSE(watcher.Changed()) << c.what << ", looked at again";
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
