@@ -255,7 +255,6 @@ ReloadResult LivePreview::Reload() {
     }
     result.kind = ReloadKind::SameMoment;
     if (changed) {
-        result.kind = Now().beat == was.beat && !was.beat.empty() ? ReloadKind::BeatStart : ReloadKind::LevelStart;
         if (beatFrame < result.fromFrame) {
             host_.reset();
             uint64_t unused = 0;
@@ -266,6 +265,7 @@ ReloadResult LivePreview::Reload() {
                 return result;
             }
         }
+        result.kind = !was.beat.empty() && Now().beat == was.beat ? ReloadKind::BeatStart : ReloadKind::LevelStart;
     }
     GoLive();
     error_.reset();
