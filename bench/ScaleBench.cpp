@@ -102,7 +102,10 @@ void Lines(benchmark::State& state, int lines) {
         }
         // Each line: a second to type and read it, then a tap moves on.
         const Vec2 centre{540, 960};
-        for (int line = 0; line < lines; ++line) {
+        // A tap that lands while a line still types finishes it instead of
+        // moving on: a few more seconds for those, none past the last line.
+        const std::string last = LineText(lines - 1, lines);
+        for (int line = 0; line < lines + 10 && !Showing(*host, last); ++line) {
             for (int f = 0; f < 60; ++f) {
                 if (f == 58) host->input().TouchDown(0, centre);
                 if (f == 59) host->input().TouchUp(0, centre);
@@ -110,11 +113,14 @@ void Lines(benchmark::State& state, int lines) {
                 host->Step();
                 const double us = MicrosSince(t0);
                 if (line < 10) early.push_back(us);
-                if (line >= lines - 10) late.push_back(us);
+                if (line >= lines - 10 && line < lines) late.push_back(us);
             }
         }
-        if (!Showing(*host, LineText(lines - 1, lines))) {
-            state.SkipWithError("the level did not reach its last line");
+        if (!Showing(*host, last)) {
+            std::string shown;
+            for (DialogueBoxUI* b : host->engine().scene().FindObjectsOfType<DialogueBoxUI>())
+                shown += " '" + b->currentDialogue + "'";
+            state.SkipWithError(("the level did not reach its last line; it shows" + shown).c_str());
             return;
         }
     }
