@@ -333,6 +333,49 @@ TEST(RewardParticlesTest, ParticlesWithNoParentLiveAtTheTopLevelUntilTheyEnd) {
     EXPECT_EQ(s.engine.scene().rootCount(), roots);
 }
 
+// Emits once, from its physics step or its Update.
+class EmitOnce : public Component {
+    MW_COMPONENT(EmitOnce, Component)
+public:
+    RewardParticles2D* emitter = nullptr;
+    bool inPhysics = false;
+
+protected:
+    void FixedUpdate() override {
+        if (inPhysics) Fire();
+    }
+    void Update() override {
+        if (!inPhysics) Fire();
+    }
+
+private:
+    void Fire() {
+        if (emitter) emitter->Emit();
+        emitter = nullptr;
+    }
+};
+
+MW_DEFINE_COMPONENT(EmitOnce) {}
+
+TEST(RewardParticlesTest, ABurstFirstMovesInTheFirstUpdatePhaseAfterItsEmit) {
+    // As a new object's components would: a burst from a physics step moves
+    // in that frame's Update; one from an Update waits for the next frame.
+    for (bool inPhysics : {true, false}) {
+        SCOPED_TRACE(inPhysics ? "physics step" : "update");
+        ParticleStage s(R"("quantity": [1, 1], "lifetime": [1, 1], "startSpeed": [1, 1],
+            "elipseSize": [1, 1], "rotationZ": 0)");
+        ASSERT_NE(s.emitter, nullptr);
+        auto* e = s.root->AddComponent<EmitOnce>();
+        e->emitter = s.emitter;
+        e->inPhysics = inPhysics;
+        s.engine.Step();
+        ASSERT_EQ(s.emitter->particles.size(), 1u);
+        EXPECT_NEAR(s.Particle(0).position().x, inPhysics ? 2.25f : 2, 1e-5f);
+        s.engine.Step();
+        EXPECT_NEAR(s.Particle(0).position().x, inPhysics ? 2.5f : 2.25f, 1e-5f);
+    }
+}
+
 TEST(RewardParticlesTest, GradientAndCurveKeysOutOfOrderAreAContentError) {
     const char* bad[] = {R"("colorOverLifetime": [{"time": 1, "color": [1, 1, 1]}, {"time": 0, "color": [0, 0, 0]}])",
                          R"("sizeOverLifetime": [[0.5, 1], [0.2, 0]])"};
