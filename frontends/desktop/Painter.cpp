@@ -56,7 +56,7 @@ SDL_Rect BoundsOf(const SDL_Vertex* v, int n) {
         ly = std::min(ly, v[i].position.y), hy = std::max(hy, v[i].position.y);
     }
     constexpr float kFar = 1e7f;  // a corner far off screen (or not a number) reaches everything
-    if (!(lx > -kFar && hx < kFar && ly > -kFar && hy < kFar)) return {-1 << 24, -1 << 24, 1 << 25, 1 << 25};
+    if (!(lx > -kFar && hx < kFar && ly > -kFar && hy < kFar)) return {-(1 << 24), -(1 << 24), 1 << 25, 1 << 25};
     const int x0 = static_cast<int>(std::floor(lx)) - 1, y0 = static_cast<int>(std::floor(ly)) - 1;
     const int x1 = static_cast<int>(std::ceil(hx)) + 1, y1 = static_cast<int>(std::ceil(hy)) + 1;
     return {x0, y0, x1 - x0, y1 - y0};
@@ -152,35 +152,12 @@ bool Painter::DrawChanges(const DrawList& list, const SDL_Rect& viewport) {
         return false;
     }
     // A few areas apart: each one repaints every step that reaches into it.
-    constexpr size_t kAreas = 4;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < dirty_.size() && !merged; ++i)
-            for (size_t j = i + 1; j < dirty_.size() && !merged; ++j)
-                if (SDL_HasIntersection(&dirty_[i], &dirty_[j])) {
-                    SDL_UnionRect(&dirty_[i], &dirty_[j], &dirty_[i]);
-                    dirty_.erase(dirty_.begin() + static_cast<long>(j));
-                    merged = true;
-                }
-    }
-    while (dirty_.size() > kAreas) {
-        size_t bi = 0, bj = 1;
-        long best = -1;
-        for (size_t i = 0; i < dirty_.size(); ++i)
-            for (size_t j = i + 1; j < dirty_.size(); ++j) {
-                SDL_Rect u{};
-                SDL_UnionRect(&dirty_[i], &dirty_[j], &u);
-                const long growth = Area(u) - Area(dirty_[i]) - Area(dirty_[j]);
-                if (best < 0 || growth < best) best = growth, bi = i, bj = j;
-            }
-        SDL_UnionRect(&dirty_[bi], &dirty_[bj], &dirty_[bi]);
-        dirty_.erase(dirty_.begin() + static_cast<long>(bj));
-    }
-    // A scaled picture cut by the clip may sample differently at the cut:
+    // A scaled picture cut by the clip may sample differently at the cut, so
     // an area takes in every textured quad it reaches, whole.
-    for (SDL_Rect& area : dirty_)
-        for (bool grown = true; grown;) {
-            grown = false;
+    constexpr size_t kAreas = 4;
+    auto grow = [&] {
+        bool grown = false;
+        for (SDL_Rect& area : dirty_)
             for (const Op& op : ops_) {
                 SDL_Rect u{};
                 if (!op.texture || !SDL_HasIntersection(&op.bounds, &area)) continue;
@@ -188,7 +165,32 @@ bool Painter::DrawChanges(const DrawList& list, const SDL_Rect& viewport) {
                 SDL_IntersectRect(&u, &viewport, &u);
                 if (!SDL_RectEquals(&u, &area)) area = u, grown = true;
             }
+        return grown;
+    };
+    auto join = [&](size_t i, size_t j) {
+        SDL_UnionRect(&dirty_[i], &dirty_[j], &dirty_[i]);
+        dirty_.erase(dirty_.begin() + static_cast<long>(j));
+    };
+    for (bool changed = true; changed;) {
+        changed = grow();
+        for (size_t i = 0; i < dirty_.size(); ++i)
+            for (size_t j = i + 1; j < dirty_.size();)
+                if (SDL_HasIntersection(&dirty_[i], &dirty_[j])) join(i, j), changed = true;
+                else ++j;
+        if (dirty_.size() > kAreas) {
+            size_t bi = 0, bj = 1;
+            long best = -1;
+            for (size_t i = 0; i < dirty_.size(); ++i)
+                for (size_t j = i + 1; j < dirty_.size(); ++j) {
+                    SDL_Rect u{};
+                    SDL_UnionRect(&dirty_[i], &dirty_[j], &u);
+                    const long growth = Area(u) - Area(dirty_[i]) - Area(dirty_[j]);
+                    if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+                }
+            join(bi, bj);
+            changed = true;
         }
+    }
     long area = 0;
     for (const SDL_Rect& r : dirty_) area += Area(r);
     if (area * 2 > Area(viewport)) dirty_.assign(1, viewport);  // most of it: once, whole
