@@ -40,7 +40,7 @@ ServicesConfig BrowserServices(const FileSource& files) {
 
 Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_t seed) {
     auto game = std::unique_ptr<WebGame>(new WebGame());
-    auto content = Content::Load(files, "content");
+    auto content = Content::Load(files, "content", TemplateChecks::Scene);
     if (!content) return content.error();
     game->content_ = std::move(*content);
     if (!game->content_->scene()) return Fail("the content has no scene file", "", "content");
