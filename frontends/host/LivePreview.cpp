@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>     // mkdtemp
 #include <filesystem>  // the session's temporary folder (error_code calls only)
+#include <map>
 #include <vector>
 
 #include "frontends/host/Replay.h"
@@ -143,6 +144,26 @@ private:
     PreferenceStore& game_;
     PreferenceStore& saved_;
 };
+
+// What input holds down: (0 touch, 1 mouse button, 2 key; its id) → where.
+using Held = std::map<std::pair<int, int>, Vec2>;
+
+void Hold(Held& held, const RawInputEvent& e) {
+    switch (e.kind) {
+        case RawInputKind::TouchDown: held[{0, e.id}] = e.position; break;
+        case RawInputKind::TouchUp:
+        case RawInputKind::TouchCancel: held.erase({0, e.id}); break;
+        case RawInputKind::MouseDown: held[{1, e.id}] = e.position; break;
+        case RawInputKind::MouseMove:
+            for (auto& [what, at] : held)
+                if (what.first == 1) at = e.position;
+            break;
+        case RawInputKind::MouseUp: held.erase({1, e.id}); break;
+        case RawInputKind::KeyDown: held[{2, e.id}] = {}; break;
+        case RawInputKind::KeyUp: held.erase({2, e.id}); break;
+        case RawInputKind::TouchMove: break;
+    }
+}
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -316,6 +337,7 @@ Status LivePreview::ReplayFrames(const Recording& recording, uint64_t lastFrame,
     bool haveBeat = !beat.empty() && last.beat == beat;
     float seconds = recording.frameTime;
     size_t next = 0;
+    Held held;
     for (uint64_t frame = host_->engine().clock().frame + 1; frame <= lastFrame; ++frame) {
         while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
         if (next < recording.frames.size() && recording.frames[next].frame == frame) {
@@ -324,7 +346,10 @@ Status LivePreview::ReplayFrames(const Recording& recording, uint64_t lastFrame,
             if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
             if (f.setsQueue) {
                 host_->input().Clear();
-                for (const RawInputEvent& e : f.queue) host_->input().Push(e);
+                for (const RawInputEvent& e : f.queue) {
+                    host_->input().Push(e);
+                    Hold(held, e);
+                }
             }
             for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
         }
@@ -337,6 +362,15 @@ Status LivePreview::ReplayFrames(const Recording& recording, uint64_t lastFrame,
         last = now;
     }
     beatFrame = haveBeat ? found : levelFrame;
+    // Stopped before the session's end: a finger, button or key pressed
+    // before here was let go after it, and is let go now.
+    if (lastFrame < recording.endFrame)
+        for (const auto& [what, at] : held) {
+            const auto [device, id] = what;
+            if (device == 0) host_->input().TouchCancel(id);
+            else if (device == 1) host_->input().MouseUp(id, at);
+            else host_->input().Push({RawInputKind::KeyUp, id, {}, false});
+        }
     return Ok();
 }
 

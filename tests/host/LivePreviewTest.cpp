@@ -69,6 +69,28 @@ protected:
         host().input().TouchUp(0, at);
         live_->Step();
     }
+    bool TapObject(const char* name) {
+        Vec2 at;
+        if (!ObjectScreenCentre(host().engine().scene(), name, at)) return false;
+        Tap(at);
+        return true;
+    }
+    // Through level 1's lines, the light, the wallet and the sandwich, into
+    // its second beat ("yuck"), as a player would.
+    void PlayIntoSecondBeat() {
+        Frames(30);
+        for (int i = 0; i < 4; ++i) Frames(96), Tap({100, 700});
+        Frames(30);
+        ASSERT_TRUE(TapObject("Bulb"));
+        Frames(30);
+        ASSERT_TRUE(TapObject("Wallet"));
+        Frames(30);
+        for (int i = 0; i < 3; ++i) Frames(96), Tap({100, 700});
+        Frames(30);
+        ASSERT_TRUE(TapObject("Food"));
+        Frames(30);
+        ASSERT_EQ(Beat(), "l01/yuck");
+    }
     std::string Drawn() { return host().engine().Get<RenderSystem>()->drawList().ToText(); }
     std::string Beat() {
         Level* level = Level::instance.get();
@@ -121,27 +143,49 @@ TEST_F(LivePreviewTest, AnEditedLineShowsAtTheSameFrame) {
 }
 
 TEST_F(LivePreviewTest, ALineAddedBeforeTheMomentGoesBackToTheBeatsStart) {
-    Frames(120);
-    Tap(kMiddle);
-    Frames(90);
+    PlayIntoSecondBeat();
+    Frames(60);
     const uint64_t at = frame();
-    ASSERT_EQ(Beat(), "l01/root");
 
-    Edit("look BC\n", "look BC\nVinnie thinks: Quiet in here.\n");
+    Edit("Nope. It winked at me.", "Nope. It winked.");
+    ASSERT_EQ(live_->Reload().kind, ReloadKind::SameMoment);
+
+    // The beat began with the tap on the sandwich; the finger lifted after
+    // that frame is let go, so the lines wait for the next tap.
+    Edit("state Yuck in yuck\nhint off\n", "state Yuck in yuck\nhint off\nVinnie thinks: Smells like feet.\n");
     const ReloadResult r = live_->Reload();
     EXPECT_EQ(r.kind, ReloadKind::BeatStart);
     EXPECT_EQ(r.fromFrame, at);
     EXPECT_LT(r.toFrame, at);
+    EXPECT_GT(r.toFrame, 400u);  // the beat's start, not the level's
     EXPECT_EQ(frame(), r.toFrame);
-    EXPECT_EQ(Beat(), "l01/root");
-    // From the beat's start the new line comes first.
-    Frames(120);
-    EXPECT_NE(Drawn().find("\"Quiet in here.\""), std::string::npos) << Drawn();
+    EXPECT_EQ(Beat(), "l01/yuck");
+    // From the beat's start the new line comes first, the rest as before.
+    Frames(90);
+    EXPECT_NE(Drawn().find("\"Smells like feet.\""), std::string::npos) << Drawn();
+    Tap({100, 700});
+    Frames(90);
+    EXPECT_NE(Drawn().find("\"Nope. It winked.\""), std::string::npos) << Drawn();
 
     // Only a line's text again: the same moment, not the beat's start.
-    Edit("Quiet in here.", "Too quiet.");
-    EXPECT_EQ(live_->Reload().kind, ReloadKind::SameMoment);
-    EXPECT_NE(Drawn().find("\"Too quiet.\""), std::string::npos) << Drawn();
+    const uint64_t now = frame();
+    Edit("Smells like feet.", "Smells like socks.");
+    const ReloadResult text = live_->Reload();
+    EXPECT_EQ(text.kind, ReloadKind::SameMoment);
+    EXPECT_EQ(text.toFrame, now);
+    EXPECT_NE(Drawn().find("\"Nope. It winked.\""), std::string::npos) << Drawn();
+}
+
+TEST_F(LivePreviewTest, ATimelineEditThatRemovesTheBeatGoesBackToTheLevelsStart) {
+    PlayIntoSecondBeat();
+    // The sandwich's state now stays in the first beat: "yuck" is no beat of the timeline's any more.
+    Edit("state Yuck in yuck\n", "state Yuck\n");
+    Edit("set . RottenFood.rottenFoodComment=l01/yuck\n", "");
+    const ReloadResult r = live_->Reload();
+    ASSERT_FALSE(live_->error()) << live_->error()->ToString();
+    EXPECT_EQ(r.kind, ReloadKind::LevelStart);
+    EXPECT_EQ(r.toFrame, 1u);
+    EXPECT_EQ(Beat(), "l01/root");
 }
 
 TEST_F(LivePreviewTest, ABrokenScriptShowsItsErrorWhileTheOldContentPlays) {
