@@ -413,7 +413,11 @@ void LivePreview::ShowError() {
         text->color = Color::White();
         text->fontSize = 34;
     }
-    if (text) text->text = "Content error (the previous content keeps running):\n" + error_->ToString();
+    const std::string message = "Content error (the previous content keeps running):\n" + error_->ToString();
+    if (text && !(text->text == message)) {
+        text->text = message;
+        Accessibility::Get().Announce(message);  // a writer with a screen reader hears it too
+    }
 }
 
 }  // namespace mw
