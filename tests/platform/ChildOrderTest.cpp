@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 
@@ -20,7 +21,11 @@ struct Family {
     Family() {
         for (char c = 'a'; c <= 'h'; ++c) scene.CreateObject(std::string(1, c), a);
     }
-    GameObject* Kid(char c) const { return a->Find(std::string(1, c)) ? a->Find(std::string(1, c)) : b->Find(std::string(1, c)); }
+    GameObject* Kid(char c) const {
+        const std::string name(1, c);
+        GameObject* o = a->Find(name);
+        return o ? o : b->Find(name);
+    }
     void Move(const char* names, GameObject* to) const {
         for (const char* c = names; *c; ++c) Kid(*c)->SetParent(to);
     }
@@ -77,7 +82,10 @@ TEST(ChildOrderTest, OrderAfterRemovalsMovesAndDestruction) {
              while (f.a->childCount() > 0) f.a->child(f.a->childCount() - 1)->SetParent(f.b);
          },
          "", "hgfedcba"},
-        {"out and back goes last", [](Family& f) { f.Move("d", f.b), f.Move("d", f.a); }, "abcefghd", ""},
+        {"out and back goes last", [](Family& f) {
+             f.Move("d", f.b);
+             f.Move("d", f.a);
+         }, "abcefghd", ""},
         {"a sibling index among holes",
          [](Family& f) {
              f.Move("be", f.b);
@@ -85,10 +93,16 @@ TEST(ChildOrderTest, OrderAfterRemovalsMovesAndDestruction) {
              f.Kid('c')->SetAsLastSibling();
          },
          "gadfhc", "be"},
-        {"added after holes", [](Family& f) { f.Move("ac", f.b), f.scene.CreateObject("x", f.a); }, "bdefghx", "ac"},
+        {"added after holes", [](Family& f) {
+             f.Move("ac", f.b);
+             f.scene.CreateObject("x", f.a);
+         }, "bdefghx", "ac"},
         {"the first to the end, again and again",
          [](Family& f) {
-             for (int i = 0; i < 19; ++i) f.a->child(0)->SetParent(f.b), f.b->child(0)->SetParent(f.a);
+             for (int i = 0; i < 19; ++i) {
+                 f.a->child(0)->SetParent(f.b);
+                 f.b->child(0)->SetParent(f.a);
+             }
          },
          "defghabc", ""},
         {"destroy and move in one frame",
@@ -98,7 +112,10 @@ TEST(ChildOrderTest, OrderAfterRemovalsMovesAndDestruction) {
              f.Destroy("e");
          },
          "cdfg", "hb"},
-        {"a destroyed child moved first", [](Family& f) { f.Destroy("c"), f.Move("c", f.b); }, "abdefgh", ""},
+        {"a destroyed child moved first", [](Family& f) {
+             f.Destroy("c");
+             f.Move("c", f.b);
+         }, "abdefgh", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
