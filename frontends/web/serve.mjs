@@ -2,9 +2,11 @@
 // can play: `node serve.mjs [--port N] [--host ADDR] [--dir DIR] [--watch CONTENT_DIR]`
 // (DIR: the working folder unless given).
 // With --watch the content folder is bundled again whenever a file in it
-// changes, came or went, and served as /live/content.bin; /live/events
-// (Server-Sent Events) tells the page each new version, and /live/status
-// says that the server watches.
+// changes, came or went, and served as /live/content.bin and in place of the
+// build's content.bin (so a page loaded anew plays the folder as it is);
+// /live/events (Server-Sent Events) tells the page each new version,
+// /live/status says that the server watches, and the page's offline worker
+// is replaced by one that removes itself.
 // 127.0.0.1 unless told otherwise. Only regular files inside the folder are
 // served: the request path is decoded once, any ".." or odd segment is
 // refused, and the real path (links followed) must stay inside the folder.
@@ -228,9 +230,45 @@ export function watchContent(contentDir, { servicesFile = path.join(here, '../..
   return live;
 }
 
-// The /live/ paths of a watching server; false for any other path.
+// While watching, the page keeps no offline copy: a worker an earlier
+// visit installed is replaced by this one, which removes itself and its
+// caches, so nothing answers for the server with old files.
+const NO_WORKER = `self.addEventListener('install', () => self.skipWaiting());
+self.addEventListener('activate', (event) => event.waitUntil(caches.keys()
+  .then((keys) => Promise.all(keys.filter((k) => k.startsWith('meanwhile-')).map((k) => caches.delete(k))))
+  .then(() => self.registration.unregister())));
+`;
+// The build's bundle, under its own or its hashed name.
+const BUNDLE = /^\/content(\.[0-9a-f]{16})?\.bin$/;
+
+function sendBundle(live, req, res, send) {
+  let bytes;
+  try {
+    bytes = fs.readFileSync(path.join(live.dir, 'content.bin'));
+  } catch {
+    send(404, 'not found');
+    return;
+  }
+  // Never cached: each version is asked for anew.
+  res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store',
+    'Content-Length': bytes.length });
+  res.end(req.method === 'HEAD' ? undefined : bytes);
+}
+
+// The /live/ paths of a watching server, and while watching the bundle (the
+// folder's as it is now, whatever build the page came from) and the worker;
+// false for any other path.
 function serveLive(live, req, res, send) {
   const p = (req.url || '/').split('?')[0];
+  if (live && BUNDLE.test(p)) {
+    sendBundle(live, req, res, send);
+    return true;
+  }
+  if (live && p === '/sw.js') {
+    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'text/javascript; charset=utf-8', 'Cache-Control': 'no-store' });
+    res.end(req.method === 'HEAD' ? undefined : NO_WORKER);
+    return true;
+  }
   if (!p.startsWith('/live/')) return false;
   if (!live) {
     send(404, 'not found');
@@ -246,17 +284,7 @@ function serveLive(live, req, res, send) {
     live.listeners.add(res);
     req.on('close', () => live.listeners.delete(res));
   } else if (p === '/live/content.bin') {
-    let bytes;
-    try {
-      bytes = fs.readFileSync(path.join(live.dir, 'content.bin'));
-    } catch {
-      send(404, 'not found');
-      return true;
-    }
-    // Never cached: each version is asked for anew.
-    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'application/octet-stream', 'Cache-Control': 'no-store',
-      'Content-Length': bytes.length });
-    res.end(req.method === 'HEAD' ? undefined : bytes);
+    sendBundle(live, req, res, send);
   } else {
     send(404, 'not found');
   }

@@ -1,6 +1,7 @@
 // Live preview in the browser: a server started with --watch bundles the
-// content folder again on each change and tells the page, which fetches the
-// new bundle; a server without it has no /live/ paths at all.
+// content folder again on each change and tells the page, serves that bundle
+// in place of the build's and keeps no offline worker; a server without it
+// has no /live/ paths at all.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -97,6 +98,24 @@ test('a change to the content folder is bundled again and told to the page', asy
   assert.equal(bundle.headers['cache-control'], 'no-store');
   assert.equal(bundle.body.subarray(0, 4).toString(), 'MWCB');
   assert.ok(bundle.body.includes(fs.readFileSync(file)), 'the bundle holds the file as it is now');
+});
+
+test('while watching, the build\'s bundle is the folder\'s and no offline worker stays', async () => {
+  fs.writeFileSync(path.join(page, 'content.0123456789abcdef.bin'), 'the build\'s old bundle');
+  fs.writeFileSync(path.join(page, 'sw.js'), 'const FILES = [];');
+  const live = (await get('/live/content.bin')).body;
+  for (const p of ['/content.bin', '/content.0123456789abcdef.bin?v=2']) {
+    const r = await get(p);
+    assert.equal(r.status, 200, p);
+    assert.equal(r.headers['cache-control'], 'no-store', p);
+    assert.deepEqual(r.body, live, p);
+  }
+  const worker = await get('/sw.js');
+  assert.match(worker.body.toString(), /registration\.unregister\(\)/);
+  assert.equal(worker.headers['cache-control'], 'no-store');
+  // Without the watch: the build's own files.
+  assert.equal((await get('/content.0123456789abcdef.bin', plainPort)).body.toString(), 'the build\'s old bundle');
+  assert.equal((await get('/sw.js', plainPort)).body.toString(), 'const FILES = [];');
 });
 
 test('a server that does not watch has no live paths', async () => {
