@@ -235,7 +235,7 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "mw_window_bench: unknown option '%s'\n%s", a.c_str(), kUsage);
         return 2;
     }
-    Xvfb x;
+    static Xvfb x;  // static: stopped at exit also when a failure ends the program
     if (!std::getenv("DISPLAY") && !x.Start()) Die("no DISPLAY and Xvfb cannot start (apt-get install xvfb)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (Status s = desktop::StartVideo()) Die(s->ToString());
