@@ -260,7 +260,8 @@ function sendBundle(live, req, res, send) {
 // false for any other path.
 function serveLive(live, req, res, send) {
   const p = (req.url || '/').split('?')[0];
-  if (live && BUNDLE.test(p)) {
+  // Until the first bundle is made, the build's own.
+  if (live && BUNDLE.test(p) && fs.existsSync(path.join(live.dir, 'content.bin'))) {
     sendBundle(live, req, res, send);
     return true;
   }

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { createServer, watchContent } from '../../../frontends/web/serve.mjs';
-import { root } from '../support/game.js';
+import { Phone, launch, root, webDir } from '../support/game.js';
 
 let base, content, page, live, server, plain, port, plainPort;
 before(async () => {
@@ -120,4 +120,53 @@ test('while watching, the build\'s bundle is the folder\'s and no offline worker
 
 test('a server that does not watch has no live paths', async () => {
   for (const p of ['/live/status', '/live/events', '/live/content.bin']) assert.equal((await get(p, plainPort)).status, 404, p);
+});
+
+// The page itself: served with a watch over a copy of the story, it starts
+// again on each saved change, with the saved progress it had.
+test('the page follows the content folder: an edited line shows, an error names the file and line', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-live-page-'));
+  const story = path.join(dir, 'content');
+  fs.cpSync(path.join(root, 'content'), story, { recursive: true });
+  const script = path.join(story, 'scripts', 'level_01.story');
+  const original = fs.readFileSync(script, 'utf8');
+  const watch = watchContent(story, { everyMs: 50 });
+  const site = createServer(webDir, { live: watch });
+  await new Promise((r) => site.listen(0, '127.0.0.1', r));
+  const url = `http://127.0.0.1:${site.address().port}/`;
+  const browser = await launch();
+  try {
+    await until(() => watch.version >= 1);
+    const phone = await Phone.open(browser, url);
+    await phone.untilLine('Day three without pizza.');
+
+    // The page starts again by itself once the new bundle is there.
+    const restarted = async (change) => {
+      const navigated = phone.page.waitForEvent('load');
+      change();
+      await navigated;
+      phone.console = [];
+    };
+    await restarted(() => fs.writeFileSync(script, original.replace('Day three without pizza.', 'Day four, no pizza.')));
+    await phone.page.evaluate(() => window.meanwhile.ready);
+    await phone.untilLine('Day four, no pizza.');
+
+    const broken = original.replace('look BC\n', 'look BC\nfrobnicate the bulb\n');
+    const line = broken.slice(0, broken.indexOf('frobnicate')).split('\n').length;
+    await restarted(() => fs.writeFileSync(script, broken));
+    await assert.rejects(phone.page.evaluate(() => window.meanwhile.ready));
+    const error = phone.console.find((c) => c.type === 'error' && c.text.includes('level_01.story'));
+    assert.ok(error, JSON.stringify(phone.console));
+    assert.match(error.text, new RegExp(`level_01\\.story: ${line}:1: .*frobnicate`));
+
+    await restarted(() => fs.writeFileSync(script, original));
+    await phone.page.evaluate(() => window.meanwhile.ready);
+    await phone.untilLine('Day three without pizza.');
+    await phone.close();
+  } finally {
+    await browser.close();
+    watch.close();
+    await new Promise((r) => site.close(r));
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
