@@ -107,4 +107,4 @@ export function fail(message) {
   process.exit(2);
 }
 
-export const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : '—');
+export const ms = (v) => (Number.isFinite(v) ? `${v.toFixed(v < 1 ? 2 : 1)} ms` : '—');
