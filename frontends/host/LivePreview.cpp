@@ -7,8 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "feedback/VibrationManager.h"
 #include "frontends/host/Replay.h"
-#include "frontends/host/SessionRecorder.h"
+#include "minigames/doorlock/LockMinigame.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/backends/sqlite/SqliteStore.h"
 #include "platform/camera/Screen.h"
@@ -20,8 +21,6 @@
 #include "platform/input/InputQueue.h"
 #include "platform/log/Log.h"
 #include "platform/services/Accessibility.h"
-#include "feedback/VibrationManager.h"
-#include "minigames/doorlock/LockMinigame.h"
 #include "story/Level.h"
 #include "story/LevelManager.h"
 #include "story/StoryRecords.h"
