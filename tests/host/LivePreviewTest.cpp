@@ -44,6 +44,9 @@ protected:
         fs::copy(fs::path(MW_SOURCE_DIR) / "content", dir_ / "content", fs::copy_options::recursive);
         script_ = dir_ / "content" / "scripts" / "level_01.story";
         original_ = ReadAll(script_);
+        Start();
+    }
+    void Start() {
         LivePreviewOptions o;
         o.game.contentDir = (dir_ / "content").string();
         o.game.storePath = (dir_ / "progress.sqlite").string();
@@ -140,6 +143,23 @@ TEST_F(LivePreviewTest, AnEditedLineShowsAtTheSameFrame) {
     live_.reset();
     auto saved = SqliteStore::OpenOrRecover((dir_ / "progress.sqlite").string());
     EXPECT_EQ(saved->GetInt("LiveSaved", -1), 7);
+}
+
+TEST_F(LivePreviewTest, TheReplayStartsFromTheSavedValuesTheSessionBeganWith) {
+    // A returning player, saved in level 2: the replay must begin there too.
+    live_.reset();
+    SqliteStore::OpenOrRecover((dir_ / "progress.sqlite").string())->SetInt("CurrentLevel", 1);
+    Start();
+    Frames(150);
+    ASSERT_NE(Drawn().find("\"Welcome to Gus's. No loitering.\""), std::string::npos) << Drawn();
+    const uint64_t at = frame();
+
+    script_ = dir_ / "content" / "scripts" / "level_02.story";
+    Edit("Welcome to Gus's. No loitering.", "Welcome to Gus's.");
+    const ReloadResult r = live_->Reload();
+    EXPECT_EQ(r.kind, ReloadKind::SameMoment);
+    EXPECT_EQ(frame(), at);
+    EXPECT_NE(Drawn().find("\"Welcome to Gus's.\""), std::string::npos) << Drawn();
 }
 
 TEST_F(LivePreviewTest, ALineAddedBeforeTheMomentGoesBackToTheBeatsStart) {
