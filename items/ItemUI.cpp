@@ -8,6 +8,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "platform/i18n/Strings.h"
 #include "story/StoryRecords.h"
 #include "ui/AccessibleButton.h"
 #include "ui/UIManager.h"
@@ -34,7 +35,7 @@ MW_DEFINE_COMPONENT(ItemUI) {
 void ItemUI::Initialize(bool isLoaded) {
     if (scriptableItem) {
         if (Image* i = icon.get()) i->sprite = scriptableItem->icon;
-        if (Text* t = txtName.get()) t->text = scriptableItem->itemName;
+        if (Text* t = txtName.get()) t->text = Tr(scriptableItem->itemName);
     }
     if (isLoaded)
         if (Animator* a = anmtr.get()) a->SetBool("isShown", true);

@@ -10,6 +10,7 @@
 #include "feedback/VibrationManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
@@ -193,19 +194,22 @@ void Level::StartDialogue(int _extra) {
         Log::Error("Level " + gameObject().name + ": the speaker of line " + std::to_string(index) + " has no balloon");
         return;
     }
+    // What the player reads is in their language; the log above names the source.
+    const std::string shownName = Tr(name);
+    const std::string shown = Tr(line.dialogue);
     if (Text* tag = balloon->txtNameTag.get()) {
-        tag->text = name;
+        tag->text = shownName;
         tag->color = color;
     }
     if (balloon->anim) balloon->anim->SetBool("isThought", line.isThought);
     if (Trace::Enabled())
-        Trace::Emit("line", {{"speaker", name}, {"text", line.dialogue}, {"thought", line.isThought}});
-    LineHistory::Add(id(), name, line.dialogue, line.isThought);
+        Trace::Emit("line", {{"speaker", shownName}, {"text", shown}, {"thought", line.isThought}});
+    LineHistory::Add(id(), shownName, shown, line.isThought);
     lastBalloon_ = balloon;
-    balloon->SetCurrentDialogue(line.dialogue);
+    balloon->SetCurrentDialogue(shown);
     // The balloon announces what it shows as speech; a thought is said as one.
-    if (line.isThought && !name.empty())
-        Accessibility::Get().Restate(name + ": " + line.dialogue, LineHistory::Format({name, line.dialogue, true}));
+    if (line.isThought && !shownName.empty())
+        Accessibility::Get().Restate(shownName + ": " + shown, LineHistory::Format({shownName, shown, true}));
 }
 
 void Level::OnDestroy() { LineHistory::End(id()); }
@@ -280,10 +284,10 @@ void Level::ShowOptionsButtons() {
     hud->SetOptionImage(options);
     if (Trace::Enabled()) {
         std::vector<std::string> captions;
-        for (const Option& o : options) captions.push_back(o.tag);
+        for (const Option& o : options) captions.push_back(Tr(o.tag));
         Trace::Emit("options", {{"captions", captions}});
     }
-    for (const Option& o : options) Accessibility::Get().Announce(o.tag);
+    for (const Option& o : options) Accessibility::Get().Announce(Tr(o.tag));
 }
 
 void Level::NextAnimation(int _next) {
@@ -304,6 +308,9 @@ void Level::NextAnimation(int _next) {
             GameObject& button = hud->options[_next]->gameObject();
             if (button.childCount() > 0)
                 if (Text* t = button.child(0)->GetComponent<Text>()) label = t->text;
+            // The name is made from the English caption whatever language shows.
+            const std::string& source = hud->options[_next]->sourceTag;
+            if (!source.empty() && label == Tr(source)) label = source;
         }
     }
     PublisherAnalytics::Get().CustomEvent(DecisionEventName(live->noGivenItems, "_" + label), false, false);

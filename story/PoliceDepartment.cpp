@@ -4,6 +4,7 @@
 
 #include "characters/ExtraCharacter.h"
 #include "platform/engine/Engine.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "story/LevelManager.h"
@@ -169,13 +170,14 @@ void PoliceDepartment::StartDialogue(std::string _dialogue) {
         return;
     }
     // The name first: a screen reader hears the line with the tag it shows.
+    const std::string shown = Tr(_dialogue);
     if (Text* tag = balloon->txtNameTag.get(); tag && o) {
-        tag->text = o->characterName;
+        tag->text = Tr(o->characterName);
         tag->color = o->characterColor;
     }
-    balloon->SetCurrentDialogue(_dialogue);
+    balloon->SetCurrentDialogue(shown);
     if (Trace::Enabled() && o)
-        Trace::Emit("line", {{"speaker", o->characterName}, {"text", _dialogue}, {"thought", false}});
+        Trace::Emit("line", {{"speaker", Tr(o->characterName)}, {"text", shown}, {"thought", false}});
 }
 
 }  // namespace mw

@@ -2,7 +2,9 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -57,6 +59,18 @@ void ComfortSettings::SaveTextSize(TextSize size) { PreferenceStore::Current().S
 
 void ComfortSettings::SaveReducedMotion(bool reduced) {
     PreferenceStore::Current().SetInt(kReducedMotionKey, reduced ? 1 : 0);
+}
+
+void ComfortSettings::SaveLanguage(const std::string& lang) {
+    PreferenceStore::Current().SetString(kLanguageKey, lang);
+    if (Status s = Strings::Get().Use(lang)) Log::Error(s->ToString());
+}
+
+std::string ComfortSettings::NextLanguage() {
+    const std::vector<std::string> langs = Strings::Get().Available();
+    for (size_t i = 0; i < langs.size(); ++i)
+        if (langs[i] == Strings::Get().language()) return langs[(i + 1) % langs.size()];
+    return langs.front();
 }
 
 const char* ComfortSettings::Name(TextSpeed speed) { return kSpeedNames[static_cast<int>(speed)]; }

@@ -3,6 +3,7 @@
 // of their own. Every default is the game as it plays without them, so the
 // story's timing only changes when the player asks. A stored value that is
 // not one of the choices reads as the default, with a warning.
+#include <string>
 #include <string_view>
 
 namespace mw {
@@ -15,6 +16,7 @@ public:
     static constexpr std::string_view kTextSpeedKey = "TextSpeed";          // string: a TextSpeed name
     static constexpr std::string_view kTextSizeKey = "TextSize";            // string: a TextSize name
     static constexpr std::string_view kReducedMotionKey = "ReducedMotion";  // int: 0 or 1
+    static constexpr std::string_view kLanguageKey = "Language";            // string: a language code ("en", "de")
 
     static TextSpeed LoadTextSpeed();
     static TextSize LoadTextSize();
@@ -22,6 +24,10 @@ public:
     static void SaveTextSpeed(TextSpeed speed);
     static void SaveTextSize(TextSize size);
     static void SaveReducedMotion(bool reduced);
+    // Saves the choice and shows it at once (English for a broken file).
+    static void SaveLanguage(const std::string& lang);
+    // The language after the one showing, among those the content has.
+    static std::string NextLanguage();
 
     // "slower", "slow", "normal", "fast", "instant"; "normal", "large", "larger".
     static const char* Name(TextSpeed speed);

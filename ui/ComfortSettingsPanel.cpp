@@ -1,5 +1,6 @@
 #include "ui/ComfortSettingsPanel.h"
 
+#include "platform/i18n/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/services/Accessibility.h"
 #include "ui/ComfortSettings.h"
@@ -12,12 +13,14 @@ MW_DEFINE_COMPONENT(ComfortSettingsPanel) {
     t.Field("txtTextSpeed", &ComfortSettingsPanel::txtTextSpeed);
     t.Field("txtTextSize", &ComfortSettingsPanel::txtTextSize);
     t.Field("txtReducedMotion", &ComfortSettingsPanel::txtReducedMotion);
+    t.Field("txtLanguage", &ComfortSettingsPanel::txtLanguage);
     t.Op("Open", &ComfortSettingsPanel::Open);
     t.Op("Close", &ComfortSettingsPanel::Close);
     t.Op("Toggle", &ComfortSettingsPanel::Toggle);
     t.Op("NextTextSpeed", &ComfortSettingsPanel::NextTextSpeed);
     t.Op("NextTextSize", &ComfortSettingsPanel::NextTextSize);
     t.Op("ToggleReducedMotion", &ComfortSettingsPanel::ToggleReducedMotion);
+    t.Op("NextLanguage", &ComfortSettingsPanel::NextLanguage);
 }
 
 void ComfortSettingsPanel::Open() {
@@ -44,27 +47,34 @@ void ComfortSettingsPanel::NextTextSpeed() {
     TextSpeed speed = ComfortSettings::Next(ComfortSettings::LoadTextSpeed());
     ComfortSettings::SaveTextSpeed(speed);
     Refresh();
-    Accessibility::Get().Announce(std::string("Text speed: ") + ComfortSettings::Caption(speed));
+    Accessibility::Get().Announce(Tr("Text speed: ") + Tr(ComfortSettings::Caption(speed)));
 }
 
 void ComfortSettingsPanel::NextTextSize() {
     TextSize size = ComfortSettings::Next(ComfortSettings::LoadTextSize());
     ComfortSettings::SaveTextSize(size);
     Refresh();
-    Accessibility::Get().Announce(std::string("Text size: ") + ComfortSettings::Caption(size));
+    Accessibility::Get().Announce(Tr("Text size: ") + Tr(ComfortSettings::Caption(size)));
 }
 
 void ComfortSettingsPanel::ToggleReducedMotion() {
     bool reduced = !ComfortSettings::ReducedMotion();
     ComfortSettings::SaveReducedMotion(reduced);
     Refresh();
-    Accessibility::Get().Announce(reduced ? "Reduced motion: on" : "Reduced motion: off");
+    Accessibility::Get().Announce(Tr(reduced ? "Reduced motion: on" : "Reduced motion: off"));
+}
+
+void ComfortSettingsPanel::NextLanguage() {
+    ComfortSettings::SaveLanguage(ComfortSettings::NextLanguage());
+    Refresh();
+    Accessibility::Get().Announce(Tr("Language: ") + Strings::DisplayName(Strings::Get().language()));
 }
 
 void ComfortSettingsPanel::Refresh() {
-    if (Text* t = txtTextSpeed.get()) t->text = ComfortSettings::Caption(ComfortSettings::LoadTextSpeed());
-    if (Text* t = txtTextSize.get()) t->text = ComfortSettings::Caption(ComfortSettings::LoadTextSize());
-    if (Text* t = txtReducedMotion.get()) t->text = ComfortSettings::ReducedMotion() ? "On" : "Off";
+    if (Text* t = txtTextSpeed.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSpeed()));
+    if (Text* t = txtTextSize.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSize()));
+    if (Text* t = txtReducedMotion.get()) t->text = Tr(ComfortSettings::ReducedMotion() ? "On" : "Off");
+    if (Text* t = txtLanguage.get()) t->text = Strings::DisplayName(Strings::Get().language());
 }
 
 void ComfortSettingsPanel::Update() {

@@ -1,6 +1,6 @@
 #pragma once
-// The comfort settings in the HUD's options: text speed, text size and
-// reduced motion, each a button that steps through its choices and saves
+// The comfort settings in the HUD's options: text speed, text size,
+// reduced motion and language, each a button that steps through its choices and saves
 // at once. The story stands still while the panel is open.
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
@@ -15,6 +15,7 @@ public:
     Ref<Text> txtTextSpeed;
     Ref<Text> txtTextSize;
     Ref<Text> txtReducedMotion;
+    Ref<Text> txtLanguage;
 
     void Open();
     void Close();
@@ -22,6 +23,7 @@ public:
     void NextTextSpeed();
     void NextTextSize();
     void ToggleReducedMotion();
+    void NextLanguage();
 
     bool isOpen() const { return open_; }
     // Writes the saved choices into the value texts.

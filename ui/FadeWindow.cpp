@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/i18n/Strings.h"
 #include "platform/log/Trace.h"
 
 namespace mw {
@@ -43,19 +44,20 @@ void FadeWindow::SetFadeColor(Color color) {
     if (Image* i = image.get()) i->color = color;
 }
 
+// Texts arrive in English; the player reads them in their language.
 void FadeWindow::ChangeText(std::string newText) {
-    if (Text* t = fadeText.get()) t->text = std::move(newText);
+    if (Text* t = fadeText.get()) t->text = Tr(newText);
 }
 
 void FadeWindow::ChangeText(std::string newText, Color newColor) {
     if (Text* t = fadeText.get()) {
         t->color = newColor;
-        t->text = std::move(newText);
+        t->text = Tr(newText);
     }
 }
 
 void FadeWindow::ChangeSubText(std::string newText) {
-    if (Text* t = fadeSubText.get()) t->text = std::move(newText);
+    if (Text* t = fadeSubText.get()) t->text = Tr(newText);
 }
 
 void FadeWindow::ClearText() {

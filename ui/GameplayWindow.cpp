@@ -4,6 +4,7 @@
 #include <string>
 
 #include "feedback/VibrationManager.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 
 namespace mw {
@@ -141,7 +142,8 @@ void GameplayWindow::SetOptionImage(const std::vector<Option>& _options) {
         if (!button) continue;
         button->gameObject().SetActive(true);
         ApplyPicture(button->icon.get(), _options[i].icon);
-        if (Text* tag = button->txtTag.get()) tag->text = _options[i].tag;
+        button->sourceTag = _options[i].tag;
+        if (Text* tag = button->txtTag.get()) tag->text = Tr(_options[i].tag);
     }
 }
 

@@ -15,7 +15,8 @@ class OptionUI : public Component {
 public:
     Ref<Image> icon;  // the option picture
     Ref<Button> button;
-    Ref<Text> txtTag;  // the option's caption
+    Ref<Text> txtTag;  // the option's caption, as shown
+    std::string sourceTag;  // the caption in English (analytics names are made from it)
 
     // Kept for templates that bind it; a pick goes through `button`.
     void OptionSelected();

@@ -10,6 +10,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/backends/sqlite/SqliteStore.h"
 #include "platform/engine/Template.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/services/EventFile.h"
@@ -113,6 +114,8 @@ Result<std::unique_ptr<GameHost>> GameHost::Start(const GameOptions& options) {
         host->active_ = host->tracing_.get();
     }
     PreferenceStore::SetCurrent(host->active_);
+    Strings::Get().AttachDisk(options.contentDir);
+    if (Status s = Strings::Get().Start(options.language)) Log::Error(s->ToString());
 
     {
         // Named, else the setting, else config/ beside the content, else
@@ -165,6 +168,7 @@ GameHost::~GameHost() {
     if (store_) store_->Flush();
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
+    Strings::Get().Detach();
 }
 
 void GameHost::Step() { Step(engine_->config().frameTime); }

@@ -44,6 +44,9 @@ struct GameOptions {
     // Safe-area insets from the top and bottom (--safe-top, --safe-bottom),
     // in reference pixels (scaled with the screen like the layout).
     float safeTop = 0, safeBottom = 0;
+    // Set (--lang): the language for this run, the saved choice untouched;
+    // empty: the saved choice, else English.
+    std::string language;
 };
 
 // The screen options of the headless commands: "--screen" (WxH),

@@ -1,0 +1,147 @@
+#include "platform/i18n/Strings.h"
+
+#include <variant>
+
+#include "platform/content/FileSource.h"
+#include "platform/i18n/PoFile.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace mw {
+namespace {
+
+// UTF-8 of the accented stand-in for each ASCII letter, 'A'..'Z' then 'a'..'z'.
+constexpr const char* kUpper[] = {"Á", "Ɓ", "Ç", "Ð", "É", "Ƒ", "Ĝ", "Ĥ", "Í", "Ĵ", "Ķ", "Ĺ", "Ṁ",
+                                  "Ñ", "Ó", "Ƥ", "Ǫ", "Ŕ", "Š", "Ţ", "Ú", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž"};
+constexpr const char* kLower[] = {"á", "ƀ", "ç", "ð", "é", "ƒ", "ĝ", "ĥ", "í", "ĵ", "ķ", "ĺ", "ṁ",
+                                  "ñ", "ó", "ƥ", "ǫ", "ŕ", "š", "ţ", "ú", "ṽ", "ŵ", "ẋ", "ý", "ž"};
+
+}  // namespace
+
+bool Strings::IsCode(std::string_view lang) {
+    if (lang.empty() || lang.size() > 16) return false;
+    for (char c : lang)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+Strings& Strings::Get() {
+    static Strings strings;
+    return strings;
+}
+
+void Strings::Attach(const FileSource* files, std::string root) {
+    files_ = files;
+    root_ = std::move(root);
+}
+
+void Strings::AttachDisk(std::string root) {
+    owned_ = std::make_unique<DiskFiles>();
+    files_ = owned_.get();
+    root_ = std::move(root);
+}
+
+void Strings::Detach() {
+    files_ = nullptr;
+    owned_.reset();
+    root_.clear();
+    language_ = std::string(kSource);
+    table_.clear();
+}
+
+Status Strings::Start(std::string_view chosen) {
+    if (!chosen.empty()) return Use(chosen);
+    std::string saved;
+    if (std::optional<PrefValue> v = PreferenceStore::Current().Get(kSavedKey)) {
+        if (const std::string* s = std::get_if<std::string>(&*v)) saved = *s;
+        else Log::Warning("strings: " + std::string(kSavedKey) + " holds a number, not a language code; using English");
+    }
+    return Use(saved);
+}
+
+Status Strings::Use(std::string_view lang) {
+    table_.clear();
+    language_ = lang.empty() ? std::string(kSource) : std::string(lang);
+    if (language_ == kSource || language_ == kPseudo) return Ok();
+    // The code becomes part of a path: only letters, digits, '-' and '_'.
+    if (!IsCode(language_)) {
+        std::string bad = language_;
+        language_ = std::string(kSource);
+        return Fail("'" + bad.substr(0, 40) + "' is not a language code (letters, digits, '-' or '_')", "", "language");
+    }
+    const std::string path = root_ + "/strings/" + language_ + ".po";
+    if (!files_ || !files_->Exists(path)) {
+        Log::Info("strings: no " + path + "; " + language_ + " shows the English source");
+        return Ok();
+    }
+    auto text = files_->Read(path);
+    if (!text) {
+        language_ = std::string(kSource);
+        return text.error();
+    }
+    return UseText(std::string(lang), *text, path);
+}
+
+Status Strings::UseText(std::string_view lang, std::string_view poText, const std::string& path) {
+    table_.clear();
+    auto po = PoFile::Parse(poText, path);
+    if (!po) {
+        language_ = std::string(kSource);
+        return po.error();
+    }
+    language_ = std::string(lang);
+    for (PoEntry& e : po->entries)
+        if (!e.fuzzy && !e.translation.empty()) table_[std::move(e.source)] = std::move(e.translation);
+    return Ok();
+}
+
+std::vector<std::string> Strings::Available() const {
+    std::vector<std::string> out{std::string(kSource)};
+    if (files_) {
+        if (auto list = files_->List(root_ + "/strings", ".po")) {
+            for (const std::string& p : *list) {
+                size_t slash = p.find_last_of('/');
+                std::string name = p.substr(slash == std::string::npos ? 0 : slash + 1);
+                name.resize(name.size() - 3);
+                if (IsCode(name) && name != kSource && name != kPseudo) out.push_back(name);
+            }
+        }
+    }
+    out.emplace_back(kPseudo);
+    return out;
+}
+
+std::string Strings::Translate(std::string_view source) const {
+    if (language_ == kPseudo) return Pseudo(source);
+    if (table_.empty()) return std::string(source);
+    auto it = table_.find(source);
+    return it == table_.end() ? std::string(source) : it->second;
+}
+
+std::string Strings::Pseudo(std::string_view source) {
+    std::string out = "[";
+    size_t letters = 0;
+    for (unsigned char c : source) {
+        if (c >= 'A' && c <= 'Z') out += kUpper[c - 'A'];
+        else if (c >= 'a' && c <= 'z') out += kLower[c - 'a'];
+        else out += static_cast<char>(c);
+        // Count characters, not bytes, so the padding is 40 % of what shows.
+        if ((c & 0xC0) != 0x80) ++letters;
+    }
+    const size_t pad = (letters * 4 + 9) / 10;
+    for (size_t i = 0; i < pad; ++i) out += (i % 2 == 0) ? "·" : "~";
+    out += "]";
+    return out;
+}
+
+std::string Strings::DisplayName(std::string_view lang) {
+    if (lang == "en") return "English";
+    if (lang == "de") return "Deutsch";
+    if (lang == "fr") return "Français";
+    if (lang == "es") return "Español";
+    if (lang == "qps") return "Pseudo";
+    return std::string(lang);
+}
+
+}  // namespace mw
