@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "       meanwhile lint [--content DIR]\n"
     "       meanwhile compile SCRIPT.story\n"
     "       meanwhile stats [--content DIR] [--json]\n"
+    "       meanwhile strings export --lang LANG [--content DIR] | strings import FILE.po [--content DIR]\n"
     "       meanwhile schema [--out DIR]\n"
     "       meanwhile explore [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--store FILE]\n"
     "       meanwhile report EVENTS_FILE [--json]\n"
@@ -230,6 +231,7 @@ int Dispatch(int argc, char** argv) {
     if (command == "lint") return mw::tools::LintCommand(argc, argv);
     if (command == "compile") return mw::tools::CompileCommand(argc, argv);
     if (command == "stats") return mw::tools::StatsCommand(argc, argv);
+    if (command == "strings") return mw::tools::StringsCommand(argc, argv);
     if (command == "schema") return mw::tools::SchemaCommand(argc, argv);
     if (command == "explore") return mw::tools::ExploreCommand(argc, argv);
     if (command == "report") return mw::tools::ReportCommand(argc, argv);

@@ -9,5 +9,6 @@ int ExploreCommand(int argc, char** argv);
 int ReportCommand(int argc, char** argv);
 int CompileCommand(int argc, char** argv);
 int StatsCommand(int argc, char** argv);
+int StringsCommand(int argc, char** argv);  // export and import of the translators' files
 
 }  // namespace mw::tools
