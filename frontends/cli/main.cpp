@@ -25,6 +25,7 @@
 #include "platform/content/BoundedRead.h"
 #include "platform/content/FileSource.h"
 #include "platform/engine/Limits.h"
+#include "platform/i18n/Strings.h"
 #ifdef MW_HAVE_DESKTOP
 #include "frontends/desktop/Commands.h"
 #include "frontends/desktop/LookCommand.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: meanwhile run [--content DIR] [--store FILE] [--events FILE] [--script FILE] [--seed N] [--seconds S]\n"
-    "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n"
+    "                     [--record FILE] [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]... [--lang CODE]\n"
     "       meanwhile run --replay FILE [--content DIR] [--events FILE] [--record FILE] [--force]\n"
     "       meanwhile lint [--content DIR]\n"
     "       meanwhile compile SCRIPT.story\n"
@@ -155,12 +156,12 @@ int Run(int argc, char** argv) {
         const char* v = nullptr;
         if (a == "--content" || a == "--store" || a == "--events" || a == "--script" || a == "--seed" ||
             a == "--seconds" || a == "--record" || a == "--replay" || a == "--screen" || a == "--safe-top" ||
-            a == "--safe-bottom" || a == "--set") {
+            a == "--safe-bottom" || a == "--set" || a == "--lang") {
             v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
         }
         if (a == "--store" || a == "--script" || a == "--seed" || a == "--seconds" || a == "--screen" ||
-            a == "--safe-top" || a == "--safe-bottom" || a == "--set")
+            a == "--safe-top" || a == "--safe-bottom" || a == "--set" || a == "--lang")
             notWithReplay.push_back(a);
         std::string problem;
         if (a == "--force") force = true;
@@ -174,6 +175,7 @@ int Run(int argc, char** argv) {
         } else if (a == "--record") game.recordPath = v;
         else if (a == "--replay") replayPath = v;
         else if (a == "--content") game.contentDir = v;
+        else if (a == "--lang") game.language = v;
         else if (a == "--store") game.storePath = v;
         else if (a == "--events") eventsPath = v;
         else if (a == "--script") scriptPath = v;
@@ -191,6 +193,9 @@ int Run(int argc, char** argv) {
         return Usage(notWithReplay[0] + " does not go with --replay: the recording gives the seed, the input "
                      "and the saved values");
     if (replayPath.empty() && force) return Usage("--force goes with --replay");
+    if (!game.language.empty())
+        if (mw::Status s = mw::Strings::CheckChoice(mw::DiskFiles(), game.contentDir, game.language))
+            return Usage("--lang: " + s->message);
     // Before anything is read or written: no output may overwrite what the run reads.
     mw::RunFiles files;
     mw::AddStoreInputs(files, "--store", game.storePath);

@@ -19,13 +19,14 @@
 #include "frontends/tools/explore/SavedValues.h"  // snapshot --store: the saved values, read only
 #include "platform/content/BoundedRead.h"
 #include "platform/engine/Limits.h"
+#include "platform/i18n/Strings.h"
 
 namespace mw::desktop {
 
-const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE]\n";
+const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE]\n";
 const char* const kSnapshotUsage =
     "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at MOMENT --out FILE.png [--scale K]\n"
-    "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]...\n"
+    "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]... [--lang CODE]\n"
     "MOMENT: SECONDS of game time, line:TEXT, line:N@BEAT, decision, decision:N or beat:BEAT,\n"
     "        each maybe followed by +SECONDS\n";
 
@@ -91,9 +92,13 @@ bool EndsWithPng(const std::string& path) {
 int PlayCommand(int argc, char** argv) {
     std::map<std::string, std::string> o;
     int status = 0;
-    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store", "--record"}, o, status)) return status;
+    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store", "--record", "--lang"}, o, status)) return status;
     GameOptions game;
     if (o.count("--content")) game.contentDir = o["--content"];
+    if (o.count("--lang")) {
+        if (Status s = Strings::CheckChoice(DiskFiles(), game.contentDir, o["--lang"])) return Usage(kPlayUsage, "--lang: " + s->message);
+        game.language = o["--lang"];
+    }
     if (o.count("--store")) game.storePath = o["--store"];
     if (o.count("--record")) game.recordPath = o["--record"];
     {
@@ -136,7 +141,7 @@ int SnapshotCommand(int argc, char** argv) {
     std::map<std::string, std::string> o;
     int status = 0;
     if (!ParseOptions(argc, argv, kSnapshotUsage, {"--content", "--store", "--set", "--script", "--at", "--out", "--scale", "--screen",
-                                                      "--safe-top", "--safe-bottom"},
+                                                      "--safe-top", "--safe-bottom", "--lang"},
                       o, status))
         return status;
     SnapshotRequest request;
@@ -172,6 +177,11 @@ int SnapshotCommand(int argc, char** argv) {
             return Usage(kSnapshotUsage, problem);
     }
     if (o.count("--content")) request.game.contentDir = o["--content"];
+    if (o.count("--lang")) {
+        if (Status s = Strings::CheckChoice(DiskFiles(), request.game.contentDir, o["--lang"]))
+            return Usage(kSnapshotUsage, "--lang: " + s->message);
+        request.game.language = o["--lang"];
+    }
     // A picture never changes saved progress: a named store is only read,
     // into memory; without one, a fresh game.
     request.game.memoryStore = true;

@@ -97,19 +97,31 @@ Status Strings::UseText(std::string_view lang, std::string_view poText, const st
 }
 
 std::vector<std::string> Strings::Available() const {
+    if (!files_) return {std::string(kSource), std::string(kPseudo)};
+    return Languages(*files_, root_);
+}
+
+std::vector<std::string> Strings::Languages(const FileSource& files, const std::string& root) {
     std::vector<std::string> out{std::string(kSource)};
-    if (files_) {
-        if (auto list = files_->List(root_ + "/strings", ".po")) {
-            for (const std::string& p : *list) {
-                size_t slash = p.find_last_of('/');
-                std::string name = p.substr(slash == std::string::npos ? 0 : slash + 1);
-                name.resize(name.size() - 3);
-                if (IsCode(name) && name != kSource && name != kPseudo) out.push_back(name);
-            }
+    if (auto list = files.List(root + "/strings", ".po")) {
+        for (const std::string& p : *list) {
+            size_t slash = p.find_last_of('/');
+            std::string name = p.substr(slash == std::string::npos ? 0 : slash + 1);
+            name.resize(name.size() - 3);
+            if (IsCode(name) && name != kSource && name != kPseudo) out.push_back(name);
         }
     }
     out.emplace_back(kPseudo);
     return out;
+}
+
+Status Strings::CheckChoice(const FileSource& files, const std::string& root, std::string_view lang) {
+    const std::vector<std::string> langs = Languages(files, root);
+    for (const std::string& l : langs)
+        if (l == lang) return Ok();
+    std::string names;
+    for (const std::string& l : langs) names += (names.empty() ? "" : ", ") + l;
+    return Fail("no language '" + std::string(lang.substr(0, 40)) + "' in " + root + "/strings (there: " + names + ")");
 }
 
 std::string Strings::Translate(std::string_view source) const {

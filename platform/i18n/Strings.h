@@ -51,6 +51,10 @@ public:
     // The source language, then every language the content has a file for,
     // then the pseudo-language.
     std::vector<std::string> Available() const;
+    static std::vector<std::string> Languages(const FileSource& files, const std::string& root);
+    // Why `lang` cannot be chosen for the content under `root` (a --lang
+    // value): not a code, or no file for it; the languages there are named.
+    static Status CheckChoice(const FileSource& files, const std::string& root, std::string_view lang);
 
     std::string Translate(std::string_view source) const;
 
