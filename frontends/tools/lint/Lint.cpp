@@ -136,6 +136,7 @@ LintReport LintContent(const FileSource& files, const std::string& root, const L
             if (!known) out.Error(e.file, e.where, e.message);
         }
         CheckContentPaths(in, out);
+        CheckStrings(in, out);
         if (in.content) {
             CheckUnusedRecords(in, out);
             CheckAnimationEvents(in, out);

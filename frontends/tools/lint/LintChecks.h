@@ -54,5 +54,7 @@ void CheckReach(const LintInput& in, Findings& out);
 // pickups for a level that waits for them, and items whose drop moves the
 // story on allowed by some beat.
 void CheckPlayable(const LintInput& in, Findings& out);
+// Translations under strings/: missing, outdated, unreadable, or with characters the page's font lacks.
+void CheckStrings(const LintInput& in, Findings& out);
 
 }  // namespace mw::tools
