@@ -56,12 +56,12 @@ Result<PoFile> PoFile::Parse(std::string_view text, const std::string& path) {
     // Which string a continuation line extends.
     enum class Field { None, Context, Source, Translation, Previous } field = Field::None;
     bool hasSource = false, hasTranslation = false, started = false, sawHeader = false;
-    int lineNo = 0;
+    int lineNo = 0, startLine = 0;  // startLine: where the entry being read began
     auto where = [&] { return "line " + std::to_string(lineNo); };
 
     auto finish = [&]() -> Status {
         if (!started) return Ok();
-        if (!hasSource) return Fail("an entry without msgid", "line " + std::to_string(entry.line ? entry.line : lineNo), path);
+        if (!hasSource) return Fail("an entry without msgid", "line " + std::to_string(startLine), path);
         if (!hasTranslation) return Fail("msgid without msgstr", "line " + std::to_string(entry.line), path);
         if (entry.source.empty() && entry.context.empty()) {
             if (sawHeader) return Fail("a second header (an entry with an empty msgid)", "line " + std::to_string(entry.line), path);
@@ -104,6 +104,7 @@ Result<PoFile> PoFile::Parse(std::string_view text, const std::string& path) {
             // A comment after msgid/msgstr opens the next entry.
             if (hasTranslation)
                 if (Status s = finish()) return *s;
+            if (!started) startLine = lineNo;
             started = true;
             if (line.substr(0, 2) == "#.") entry.comments.emplace_back(Trim(line.substr(2)));
             else if (line.substr(0, 2) == "#:") entry.references.emplace_back(Trim(line.substr(2)));
@@ -126,6 +127,7 @@ Result<PoFile> PoFile::Parse(std::string_view text, const std::string& path) {
             if (hasTranslation)
                 if (Status s = finish()) return *s;
             if (hasSource || !entry.context.empty()) return Fail("msgctxt after msgid", where(), path);
+            if (!started) startLine = lineNo;
             started = true;
             bad = value("msgctxt", entry.context);
             field = Field::Context;
@@ -135,6 +137,7 @@ Result<PoFile> PoFile::Parse(std::string_view text, const std::string& path) {
             if (hasTranslation)
                 if (Status s = finish()) return *s;
             if (hasSource) return Fail("a second msgid in one entry", where(), path);
+            if (!started) startLine = lineNo;
             started = hasSource = true;
             entry.line = lineNo;
             bad = value("msgid", entry.source);
@@ -150,7 +153,7 @@ Result<PoFile> PoFile::Parse(std::string_view text, const std::string& path) {
                                   : field == Field::Source      ? &entry.source
                                   : field == Field::Translation ? &entry.translation
                                                                 : nullptr;
-            if (!target) return Fail("a string continued where no msgid, msgstr or msgctxt stands", where(), path);
+            if (!target) return Fail("a string continued where no msgid, msgstr or msgctxt stands (an entry with no msgid)", where(), path);
             if (Status s = AppendQuoted(line, *target)) return Fail(s->message, where(), path);
         } else {
             std::string_view word = line.substr(0, line.find_first_of(" \t"));
