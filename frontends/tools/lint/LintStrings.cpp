@@ -59,6 +59,12 @@ void Glyphs(const std::set<uint32_t>& font, const std::string& text, const std::
             out.Error(file, where, Character(c) + " in " + what + " is not in the page's font (DejaVu Sans)");
 }
 
+// "/records/0/..." of a string in a JSON file.
+std::string JsonPath(const StoryString& s) {
+    const size_t colon = s.places.empty() ? std::string::npos : s.places[0].find(":/");
+    return colon == std::string::npos ? "" : s.places[0].substr(colon + 1);
+}
+
 }  // namespace
 
 void CheckStrings(const LintInput& in, Findings& out) {
@@ -80,7 +86,7 @@ void CheckStrings(const LintInput& in, Findings& out) {
         out.Warning(kPageFont, "", "the page's font does not read: characters of the translations not checked");
     if (haveFont)
         for (const StoryString& s : *strings)
-            Glyphs(font, s.source, s.file, s.line ? std::to_string(s.line) : "", "the string " + s.id, out);
+            Glyphs(font, s.source, s.file, s.line ? std::to_string(s.line) : JsonPath(s), "the string " + s.id, out);
 
     std::map<std::string, const StoryString*> byId;
     for (const StoryString& s : *strings) byId[s.id] = &s;
