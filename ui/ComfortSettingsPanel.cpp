@@ -71,6 +71,12 @@ void ComfortSettingsPanel::NextLanguage() {
 }
 
 void ComfortSettingsPanel::Refresh() {
+    if (!collected_) {
+        if (GameObject* p = panel.get())
+            labels_.Collect(*p, {txtTextSpeed.get(), txtTextSize.get(), txtReducedMotion.get(), txtLanguage.get()});
+        collected_ = true;
+    }
+    labels_.Show();
     if (Text* t = txtTextSpeed.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSpeed()));
     if (Text* t = txtTextSize.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSize()));
     if (Text* t = txtReducedMotion.get()) t->text = Tr(ComfortSettings::ReducedMotion() ? "On" : "Off");

@@ -5,6 +5,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "ui/TranslatedTexts.h"
 
 namespace mw {
 
@@ -35,6 +36,8 @@ protected:
 
 private:
     bool open_ = false;
+    TranslatedTexts labels_;  // the panel's own words
+    bool collected_ = false;
 };
 
 }  // namespace mw

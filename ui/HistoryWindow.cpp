@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/i18n/Strings.h"
 #include "platform/input/Input.h"
 #include "platform/services/Accessibility.h"
 #include "ui/LineHistory.h"
@@ -64,12 +65,19 @@ void HistoryWindow::ScrollDown() {
 }
 
 void HistoryWindow::Fill() {
+    if (!collected_) {
+        std::vector<const Text*> skip;
+        for (const Ref<Text>& r : rows) skip.push_back(r.get());
+        if (GameObject* p = panel.get()) labels_.Collect(*p, skip);
+        collected_ = true;
+    }
+    labels_.Show();
     const auto& lines = LineHistory::lines();
     for (size_t i = 0; i < rows.size(); ++i) {
         Text* row = rows[i].get();
         if (!row) continue;
         const size_t index = static_cast<size_t>(first_) + i;
-        if (lines.empty()) row->text = i == 0 ? emptyText : "";
+        if (lines.empty()) row->text = i == 0 ? Tr(emptyText) : "";
         else row->text = index < lines.size() ? LineHistory::Format(lines[index]) : "";
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "ui/TranslatedTexts.h"
 
 namespace mw {
 
@@ -37,6 +38,8 @@ protected:
     void OnDisable() override;
 
 private:
+    TranslatedTexts labels_;  // the window's own words (the rows are the lines)
+    bool collected_ = false;
     void Fill();
     void AnnounceRows() const;
     int LastFirst() const;

@@ -2,15 +2,13 @@
 // A level's tutorial: the hint objects the story switches on and off by
 // index (the level director addresses `elements` directly). Each hint is
 // said to screen readers as it comes into view, in the player's language.
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/canvas/Text.h"
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "ui/SpokenHint.h"
+#include "ui/TranslatedTexts.h"
 
 namespace mw {
 
@@ -25,12 +23,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    // Shows the hints' texts in the current language, from their English.
-    void Translate();
-
     std::vector<SpokenHint> spoken_;  // one per element
-    std::vector<std::pair<Ref<Text>, std::string>> sources_;  // each hint text and its English
-    std::string language_;  // what the texts show now (empty: not yet looked up)
+    TranslatedTexts texts_;
+    bool collected_ = false;
 };
 
 }  // namespace mw

@@ -22,7 +22,10 @@
 #include "platform/i18n/Strings.h"
 #include "platform/services/Accessibility.h"
 #include "tests/support/TempStore.h"
+#include "platform/canvas/Text.h"
+#include "platform/engine/Scene.h"
 #include "ui/ComfortSettings.h"
+#include "ui/ComfortSettingsPanel.h"
 #include "ui/DialogueBoxUI.h"
 
 namespace mw::test {
@@ -65,6 +68,14 @@ msgstr "Arbeit suchen"
 msgctxt "level_01/hint/g"
 msgid "Tap the light"
 msgstr "Tippe aufs Licht"
+
+msgctxt "ui/label/h"
+msgid "Text speed"
+msgstr "Texttempo"
+
+msgctxt "ui/label/i"
+msgid "Fast"
+msgstr "Schnell"
 )";
 
 struct Played {
@@ -182,6 +193,38 @@ TEST_F(LanguageTest, TheSavedChoiceIsReadAndTheRunsOwnLeavesItAlone) {
 
     const Played pseudo = Play("qps");
     EXPECT_EQ(Of(pseudo, "line", "text").front(), Strings::Pseudo("Day three without pizza."));
+}
+
+TEST_F(LanguageTest, TheComfortPanelShowsItsWordsInTheLanguageAndChangesItInPlay) {
+    TempStore store;
+    store.Close();
+    GameOptions game;
+    game.contentDir = dir_.string();
+    game.storePath = store.path();
+    game.language = "de";
+    auto host = GameHost::Start(game);
+    ASSERT_TRUE(host.ok()) << host.error().ToString();
+    (*host)->Step();
+    auto* panel = (*host)->engine().scene().FindObjectOfType<ComfortSettingsPanel>(true);
+    ASSERT_TRUE(panel);
+    panel->Open();
+    panel->NextTextSpeed();
+    EXPECT_EQ(panel->txtTextSpeed->text, "Schnell");
+    EXPECT_EQ((*host)->store().GetString("TextSpeed"), "fast");  // saved values stay English
+    auto labels = [&] {
+        std::vector<std::string> out;
+        for (const Text* t : panel->panel->GetComponentsInChildren<Text>(true)) out.push_back(t->text);
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& v, const char* s) { return std::find(v.begin(), v.end(), s) != v.end(); };
+    EXPECT_TRUE(has(labels(), "Texttempo"));
+    EXPECT_EQ(Accessibility::Get().pendingAnnouncements().back(), "Text speed: Schnell");
+    // Stepping on to the pseudo-language re-reads every word from its English.
+    panel->NextLanguage();
+    EXPECT_EQ(Strings::Get().language(), "qps");
+    EXPECT_EQ((*host)->store().GetString(ComfortSettings::kLanguageKey), "qps");
+    EXPECT_TRUE(has(labels(), Strings::Pseudo("Text speed").c_str()));
+    EXPECT_EQ(panel->txtTextSpeed->text, Strings::Pseudo("Fast"));
 }
 
 TEST_F(LanguageTest, TheLanguageSettingSavesUnderItsKeyAndStepsThroughTheContentsLanguages) {
