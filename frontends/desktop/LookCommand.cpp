@@ -13,13 +13,14 @@
 #include "frontends/tools/look/Looker.h"
 #include "platform/content/Content.h"
 #include "platform/content/FileSource.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 
 namespace mw::desktop {
 
 const char* const kLookUsage =
     "usage: meanwhile look [--content DIR] [--store FILE] [--level N]... [--budget SECONDS] [--json FILE] [--shots DIR]\n"
-    "                      [--screen WxH] [--safe-top N] [--safe-bottom N]\n";
+    "                      [--screen WxH] [--safe-top N] [--safe-bottom N] [--lang CODE]\n";
 
 namespace {
 
@@ -54,14 +55,14 @@ bool ParseScreen(const std::string& s, float& w, float& h) {
 }  // namespace
 
 int LookCommand(int argc, char** argv) {
-    std::string contentDir = "content", storePath, jsonPath, shots;
+    std::string contentDir = "content", storePath, jsonPath, shots, language;
     look::LookOptions options;
     options.budgetSeconds = kDefaultBudget;
     options.screen = {kPhoneWidth, kPhoneHeight, kPhoneTop, kPhoneBottom, 0, 0};
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a != "--content" && a != "--store" && a != "--level" && a != "--budget" && a != "--json" && a != "--shots" &&
-            a != "--screen" && a != "--safe-top" && a != "--safe-bottom")
+            a != "--screen" && a != "--safe-top" && a != "--safe-bottom" && a != "--lang")
             return Usage("unknown option '" + a + "'");
         if (i + 1 >= argc) return Usage(a + " needs a value");
         const std::string v = argv[++i];
@@ -70,6 +71,7 @@ int LookCommand(int argc, char** argv) {
         else if (a == "--store") storePath = v;
         else if (a == "--json") jsonPath = v;
         else if (a == "--shots") shots = v;
+        else if (a == "--lang") language = v;
         else if (a == "--level") {
             if (!Number(v.c_str(), 0, 1000000, n) || n != std::floor(n))
                 return Usage("--level takes a level number (0 for the first), not '" + v + "'");
@@ -112,6 +114,15 @@ int LookCommand(int argc, char** argv) {
     if (!content) {
         std::fprintf(stderr, "meanwhile look: %s\n", content.error().ToString().c_str());
         return 1;
+    }
+    if (!language.empty()) {
+        // qps, the pseudo-language, finds the text that will not fit once translated.
+        if (Status s = Strings::CheckChoice(disk, contentDir, language)) return Usage("--lang: " + s->message);
+        Strings::Get().AttachDisk(contentDir);
+        if (Status s = Strings::Get().Use(language)) {
+            std::fprintf(stderr, "meanwhile look: %s\n", s->ToString().c_str());
+            return 1;
+        }
     }
     PainterOptions painter;
     painter.contentDir = contentDir;
