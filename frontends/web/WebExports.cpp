@@ -12,6 +12,7 @@
 #include "frontends/web/ObjectLookup.h"
 #include "frontends/web/WebConsole.h"
 #include "frontends/web/WebGame.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/InputQueue.h"
 #include "platform/log/Log.h"
 #include "platform/services/Accessibility.h"
@@ -23,6 +24,7 @@ namespace {
 std::unique_ptr<mw::web::BundleFiles> g_files;
 std::unique_ptr<mw::web::WebGame> g_game;
 std::string g_result;  // the last string answer, until the next call
+std::string g_phoneLanguage;
 float g_rect[4];
 
 std::string_view View(const char* p, int32_t n) { return {p, static_cast<size_t>(n > 0 ? n : 0)}; }
@@ -49,6 +51,15 @@ MW_EXPORT(mw_add_bundle) const char* mw_add_bundle(char* bytes, int32_t length) 
     return nullptr;
 }
 
+// The phone's language (a code such as "de"), before mw_start: the game
+// shows it when the player has chosen none and the content has it.
+MW_EXPORT(mw_set_phone_language) void mw_set_phone_language(const char* text, int32_t length) {
+    g_phoneLanguage.assign(text, static_cast<size_t>(length > 0 && length <= 16 ? length : 0));
+}
+
+// The language showing now, for the page's lang attribute; its length in mw_result_length.
+MW_EXPORT(mw_language) const char* mw_language() { return StringAnswer(mw::Strings::Get().language()); }
+
 // 1 when the game runs; 0 with the reason in the console (content that does not load).
 MW_EXPORT(mw_start) int32_t mw_start(double seed) {
     mw::Log::SetSink(mw::web::ConsoleLog);
@@ -57,7 +68,7 @@ MW_EXPORT(mw_start) int32_t mw_start(double seed) {
         mw::Log::Error("the game cannot start: no content bundle");
         return 0;
     }
-    auto game = mw::web::WebGame::Start(*g_files, static_cast<uint64_t>(seed));
+    auto game = mw::web::WebGame::Start(*g_files, static_cast<uint64_t>(seed), g_phoneLanguage);
     if (!game) {
         mw::Log::Error("the game cannot start: " + game.error().ToString());
         return 0;

@@ -7,6 +7,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/content/JsonReader.h"
 #include "platform/engine/Template.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
@@ -38,7 +39,7 @@ ServicesConfig BrowserServices(const FileSource& files) {
 
 }  // namespace
 
-Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_t seed) {
+Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_t seed, const std::string& phoneLanguage) {
     auto game = std::unique_ptr<WebGame>(new WebGame());
     auto content = Content::Load(files, "content", TemplateChecks::Scene);
     if (!content) return content.error();
@@ -49,6 +50,18 @@ Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_
     game->store_ = std::make_unique<LocalStorageStore>();
     PreferenceStore::SetCurrent(game->store_.get());
     ServicesConfig::SetCurrent(BrowserServices(files));
+    // The bundle goes once the game runs; the translations stay.
+    if (auto po = files.List("content/strings", ".po"))
+        for (const std::string& path : *po)
+            if (auto text = files.Read(path)) game->strings_.Add(path, std::move(*text));
+    Strings::Get().Attach(&game->strings_, "content");
+    {
+        std::string phone = phoneLanguage.substr(0, 2);
+        for (char& c : phone) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const bool chosen = PreferenceStore::Current().Get(Strings::kSavedKey).has_value();
+        const bool known = !phone.empty() && !Strings::CheckChoice(game->strings_, "content", phone);
+        if (Status s = Strings::Get().Start(!chosen && known ? phone : std::string())) Log::Error(s->ToString());
+    }
     EventLog::Set(&game->events_);
     // What the game did (lines, options, loads), kept by the page for tests and tools.
     Trace::SetSink([](std::string_view kind, const TraceFields& fields) {
@@ -76,6 +89,7 @@ WebGame::~WebGame() {
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
     Haptics::Set(nullptr);
+    Strings::Get().Detach();
     Trace::SetSink(nullptr);
 }
 

@@ -26,7 +26,10 @@ namespace mw::web {
 class WebGame {
 public:
     // The bundle's files, keyed "content/..." and "config/services.json".
-    static Result<std::unique_ptr<WebGame>> Start(const FileSource& files, uint64_t seed);
+    // `phoneLanguage` ("de"): shown when the player has chosen none and the
+    // content has it; else the saved choice or English.
+    static Result<std::unique_ptr<WebGame>> Start(const FileSource& files, uint64_t seed,
+                                                  const std::string& phoneLanguage = {});
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -46,6 +49,7 @@ private:
 
     std::unique_ptr<Content> content_;
     std::unique_ptr<PreferenceStore> store_;
+    MemoryFiles strings_;  // the translations, kept for a change of language in play
     ConsoleEvents events_;
     WebHaptics haptics_;
     std::unique_ptr<Engine> engine_;

@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 
 const IMAGES = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gif']);
 // Story scripts compile inside the game, as on desktop.
-const TEXTS = new Set(['.json', '.story']);
+const TEXTS = new Set(['.json', '.story', '.po']);
 
 function walk(dir, rel, out) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1))) {

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const TEXTS = new Set(['.story', '.json', '.html', '.js', '.mjs', '.css', '.cpp', '.h']);
+const TEXTS = new Set(['.story', '.json', '.po', '.html', '.js', '.mjs', '.css', '.cpp', '.h']);
 const USAGE = 'usage: node subset-font.mjs --font TTF --out FILE.woff2 [--pyftsubset PROGRAM] PATH...';
 
 function collect(p, chars) {

@@ -82,6 +82,9 @@ export function start(painter, accessible, pointers) {
         status.textContent = '';
         window.meanwhile.firstFrame = frames + 1;
       }
+      // Screen readers speak the page in the language it shows.
+      const lang = stringAt(game.mw_language(), game.mw_result_length());
+      if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
       const snapshot = game.mw_accessibility_snapshot();
       accessible.sync(stringAt(snapshot, game.mw_result_length()));
       window.meanwhile.frames = ++frames;

@@ -75,6 +75,8 @@ async function main() {
   resize();
   const { font, started } = await loading;
   const game = wasm.game;
+  // The phone's language unless the player has chosen one.
+  withString((navigator.language || 'en').slice(0, 2), (p, l) => game.mw_set_phone_language(p, l));
   if (!game.mw_start(1)) {
     showProblem('The game cannot start: see the console.');
     throw new Error('the game cannot start');
