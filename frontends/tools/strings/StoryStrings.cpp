@@ -229,6 +229,9 @@ void Fixed(Collector& out) {
     static constexpr Said kSaid[] = {
         {"ui", "label", "Reduced motion: on", "ui/ComfortSettingsPanel.cpp", "What a screen reader says for the setting."},
         {"ui", "label", "Reduced motion: off", "ui/ComfortSettingsPanel.cpp", "What a screen reader says for the setting."},
+        {"ui", "label", "Language: ", "ui/ComfortSettingsPanel.cpp", "What a screen reader says before the language's name."},
+        {"ui", "label", " thinks", "ui/LineHistory.cpp", "In the history, after the speaker of a thought."},
+        {"ui", "label", " thinks: ", "ui/DialogueBoxUI.cpp", "What a screen reader says after the speaker of a thought."},
         {"ui", "label", "No lines yet.", "ui/HistoryWindow.h", "The history panel before anything was said."},
         {"ui", "label", "Continue", "ui/AccessibleButton.cpp", "What a screen reader says for the way on."},
         {"ui", "label", "LVL", "story/LevelManager.cpp", "Before the level's number."},

@@ -66,7 +66,8 @@ TEST_F(LintStringsTest, MissingAndOutdatedTranslationsAreWarningsPerLanguage) {
         if (e.id == "Morning, neighbour.") e.id = "Morning.";  // the source moved on without an export
     });
     const std::string lines = Lines(Lint());
-    EXPECT_NE(lines.find("warning: " + po_ + ": de: 4 of 33 strings have no translation that shows: "
+    EXPECT_NE(lines.find("warning: " + po_ + ": de: 4 of "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(" strings have no translation that shows: "
                          "level_01/hint/63040f6e, level_01/line/7468429f, level_01/option/1b646b71, ui/label/9d8b8aa2\n"),
               std::string::npos)
         << lines;

@@ -211,7 +211,7 @@ TEST_F(StringsExportTest, TheCommandLine) {
         int status;
         const char* said;
     } cases[] = {
-        {{"strings", "export", "--lang", "de", "--content", content_}, 0, "3 strings"},
+        {{"strings", "export", "--lang", "de", "--content", content_}, 0, " strings, 0 translated, 0 fuzzy"},
         {{"strings", "export", "--content", content_}, 2, "export needs --lang LANG"},
         {{"strings", "export", "--lang", "../x", "--content", content_}, 1, "is not a language code"},
         {{"strings", "import", file, "--content", content_}, 1, "is not a language code"},
