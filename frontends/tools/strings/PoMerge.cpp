@@ -130,6 +130,18 @@ void ImportTranslations(PoFile& target, const PoFile& incoming, const std::strin
         if (!e.obsolete) byId[e.context] = &e;
     for (const PoEntry& in : incoming.entries) {
         if (in.obsolete) continue;
+        if (in.context.empty()) {  // a file without ids: by the source
+            bool found = false;
+            for (PoEntry& e : target.entries)
+                if (!e.obsolete && e.id == in.id && !in.str.empty()) {
+                    e.str = in.str, e.fuzzy = in.fuzzy, e.previousId = in.fuzzy ? in.previousId : "";
+                    found = true;
+                }
+            if (!found && !in.str.empty())
+                warnings.push_back(Fail("msgid \"" + in.id + "\" is no string of the content; left out",
+                                        std::to_string(in.line), incomingFile));
+            continue;
+        }
         auto it = byId.find(in.context);
         if (it == byId.end()) {
             warnings.push_back(Fail("msgctxt \"" + in.context + "\" is no string of the content; left out",

@@ -150,6 +150,10 @@ TEST_F(StringsExportTest, ImportTakesATranslatorsFileByIdAndWarnsOfUnknownOnes) 
     stray.id = "Gone.";
     stray.str = "Weg.";
     mine.entries.push_back(stray);
+    PoEntry noId;  // as another tool may write it: matched by its source
+    noId.id = "That night...";
+    noId.str = "In der Nacht …";
+    mine.entries.push_back(noId);
     const std::string file = dir_.path() + "/from-translator.po";
     std::ofstream(file, std::ios::binary) << WritePo(mine);
 
@@ -165,6 +169,8 @@ TEST_F(StringsExportTest, ImportTakesATranslatorsFileByIdAndWarnsOfUnknownOnes) 
     EXPECT_TRUE(Find(po, "Morning, neighbour.")->fuzzy);
     EXPECT_EQ(Find(po, "Morning, neighbour.")->previousId, "Morning.");
     EXPECT_EQ(Find(po, "Gone."), nullptr);
+    EXPECT_EQ(Find(po, "That night...")->str, "In der Nacht …");
+    EXPECT_EQ(Find(po, "That night...")->context, "level_01/next/f929d84f");
 }
 
 struct BadPo {
