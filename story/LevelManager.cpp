@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "platform/services/PublisherAnalytics.h"
@@ -46,7 +47,7 @@ void LevelManager::LoadLevel() {
         if (GameplayWindow* hud = UIManager::instance->gameplayWindow.get()) {
             hud->ToggleLevelIndicator(level != 0);
             if (level != 0 && hud->txtLevel) {
-                hud->txtLevel->text = "LVL " + std::to_string(level);
+                hud->txtLevel->text = Tr("LVL") + " " + std::to_string(level);
                 if (Trace::Enabled()) Trace::Emit("badge", {{"text", hud->txtLevel->text}});
             }
         }

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/Text.h"
 #include "platform/engine/Engine.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "platform/store/PreferenceStore.h"
@@ -89,7 +90,7 @@ Routine ScoreWindow::IEShow() {
     if (Trace::Enabled()) Trace::Emit("result", {{"text", ResultWords()}});
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
-    Accessibility::Get().Announce(ResultCaption());
+    Accessibility::Get().Announce(Tr(ResultCaption()));
 }
 
 const char* ScoreWindow::ResultCaption() const { return isRight ? "NEXT" : "TRY AGAIN"; }
@@ -102,7 +103,7 @@ int ScoreWindow::StoredMoney() const {
 }
 
 std::string ScoreWindow::ResultWords() const {
-    std::string words = isRight ? "You won." : "You lost.";
+    std::string words = Tr(isRight ? "You won." : "You lost.");
     // The banner as the player reads it ("NICE JOB!", "BUSTED!").
     const Animator* banner = isRight ? anmtrNiceJob.get() : anmtrFail.get();
     if (const Text* t = banner ? banner->gameObject().GetComponentInChildren<Text>(true) : nullptr)
@@ -126,7 +127,7 @@ void ScoreWindow::LateUpdate() {
     if (endingShown_) AccessibleButton::OfferContinue(*this, nullptr);
     Animator* a = ButtonAnimator();
     Button* b = btnNext.get();
-    if (a && b && a->GetBool("isShown")) AccessibleButton::OfferButton(*this, 0, ResultCaption(), *b);
+    if (a && b && a->GetBool("isShown")) AccessibleButton::OfferButton(*this, 0, Tr(ResultCaption()), *b);
 }
 
 void ScoreWindow::Setup() {
@@ -145,7 +146,7 @@ void ScoreWindow::Setup() {
         b->interactable = true;
         // The caption may sit on an object the button's animation keeps switched off.
         if (Text* caption = b->gameObject().GetComponentInChildren<Text>(true))
-            caption->text = ResultCaption();
+            caption->text = Tr(ResultCaption());
     }
     SetActive(badGradient, !isRight);
     SetActive(goodGradient, isRight);

@@ -1,7 +1,9 @@
+
 #include "ui/DialogueBoxUI.h"
 
 #include <algorithm>
 
+#include "platform/i18n/Strings.h"
 #include "platform/log/Trace.h"
 #include "platform/services/Accessibility.h"
 #include "platform/services/Haptics.h"
@@ -42,7 +44,7 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
         // A thought is said as one (callers set "isThought" before the line).
         const Text* tag = txtNameTag.get();
         const bool thought = anim && anim->GetBool("isThought");
-        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? " thinks: " : ": ") + value : value);
+        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? Tr(" thinks: ") : std::string(": ")) + value : value);
         // Every balloon's line as the player reads it, the game's own ones too.
         if (Trace::Enabled())
             Trace::Emit("balloon", {{"tag", tag ? tag->text : std::string()}, {"color", tag ? Trace::ColorHex(tag->color) : std::string()},

@@ -1,5 +1,7 @@
 #include "ui/LineHistory.h"
 
+#include "platform/i18n/Strings.h"
+
 namespace mw {
 namespace {
 
@@ -41,7 +43,7 @@ const std::vector<HistoryLine>& LineHistory::lines() { return S().lines; }
 uint64_t LineHistory::version() { return S().version; }
 
 std::string LineHistory::Format(const HistoryLine& line) {
-    std::string who = line.speaker.empty() ? std::string() : line.speaker + (line.thought ? " thinks" : "") + ": ";
+    std::string who = line.speaker.empty() ? std::string() : line.speaker + (line.thought ? Tr(" thinks") : std::string()) + ": ";
     return who + line.text;
 }
 

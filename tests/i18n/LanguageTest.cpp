@@ -76,6 +76,10 @@ msgstr "Texttempo"
 msgctxt "ui/label/i"
 msgid "Fast"
 msgstr "Schnell"
+
+msgctxt "ui/result/j"
+msgid "You won."
+msgstr "Gewonnen."
 )";
 
 struct Played {
@@ -173,6 +177,9 @@ TEST_F(LanguageTest, GermanShowsWhileAnalyticsAndSavedKeysStayEnglish) {
     EXPECT_EQ(Of(de, "line_shown", "text").front(), "Tag drei ohne Pizza.");
     EXPECT_EQ(Captions(de), (std::vector<std::string>{"Arbeit suchen", "Sleep more"}));
     EXPECT_EQ(Captions(en), (std::vector<std::string>{"Get a job", "Sleep more"}));
+    ASSERT_EQ(Of(de, "result", "text").size(), 1u);
+    EXPECT_EQ(Of(de, "result", "text")[0].rfind("Gewonnen.", 0), 0u) << Of(de, "result", "text")[0];
+    EXPECT_EQ(Of(en, "result", "text")[0].rfind("You won.", 0), 0u);
     // Screen readers hear what is shown.
     EXPECT_TRUE(de.announced.count("Tippe aufs Licht")) << "the hint";
     EXPECT_TRUE(de.announced.count("Arbeit suchen"));
