@@ -196,6 +196,9 @@ int Run(int argc, char** argv) {
     if (!game.language.empty())
         if (mw::Status s = mw::Strings::CheckChoice(mw::DiskFiles(), game.contentDir, game.language))
             return Usage("--lang: " + s->message);
+    // A line's length sets its timing, and a recording replays in the saved language.
+    if (!game.language.empty() && !game.recordPath.empty())
+        return Usage("--lang does not go with --record: a recording replays in the language saved in the game");
     // Before anything is read or written: no output may overwrite what the run reads.
     mw::RunFiles files;
     mw::AddStoreInputs(files, "--store", game.storePath);

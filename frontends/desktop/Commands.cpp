@@ -97,6 +97,9 @@ int PlayCommand(int argc, char** argv) {
     if (o.count("--content")) game.contentDir = o["--content"];
     if (o.count("--lang")) {
         if (Status s = Strings::CheckChoice(DiskFiles(), game.contentDir, o["--lang"])) return Usage(kPlayUsage, "--lang: " + s->message);
+        // A line's length sets its timing, and a recording replays in the saved language.
+        if (o.count("--record"))
+            return Usage(kPlayUsage, "--lang does not go with --record: a recording replays in the language saved in the game");
         game.language = o["--lang"];
     }
     if (o.count("--store")) game.storePath = o["--store"];
