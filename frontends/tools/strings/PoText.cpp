@@ -143,7 +143,7 @@ struct Reader {
             if (previous) rest.remove_prefix(1);
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
             if (rest.empty()) return Ok();
-            if (!previous && rest.front() != '"' && haveStr && !entry.obsolete)
+            if (rest.front() != '"' && haveStr)  // a keyword after a msgstr begins the next entry
                 if (Status st = Finish(line)) return st;
             Begin(line);
             entry.obsolete = true;

@@ -245,6 +245,16 @@ TEST(PoTextTest, WhatIsWrittenReadsBackTheSame) {
     b.context = "level_01/line/0000abce";
     b.obsolete = true;
     po.entries = {a, b};
+    // Read back also without the blank lines between entries.
+    std::string tight;
+    for (const std::string& text = WritePo(po); const char c : text)
+        if (c != '\n' || tight.empty() || tight.back() != '\n') tight += c;
+    auto packed = ReadPo(tight, "x.po");
+    ASSERT_TRUE(packed.ok()) << packed.error().ToString();
+    ASSERT_EQ(packed->entries.size(), 2u);
+    EXPECT_FALSE(packed->entries[0].obsolete);
+    EXPECT_TRUE(packed->entries[1].obsolete);
+    EXPECT_EQ(packed->entries[1].previousId, "Say hi");
     auto back = ReadPo(WritePo(po), "x.po");
     ASSERT_TRUE(back.ok()) << back.error().ToString();
     EXPECT_EQ(back->header, po.header);
