@@ -72,7 +72,9 @@ Status Strings::Use(std::string_view lang) {
     }
     const std::string path = root_ + "/strings/" + language_ + ".po";
     if (!files_ || !files_->Exists(path)) {
-        Log::Info("strings: no " + path + "; " + language_ + " shows the English source");
+        // The page and the panel then say English too, as shown.
+        Log::Warning("strings: no " + path + "; showing English");
+        language_ = std::string(kSource);
         return Ok();
     }
     auto text = files_->Read(path);

@@ -252,6 +252,10 @@ TEST_F(LanguageTest, TheLanguageSettingSavesUnderItsKeyAndStepsThroughTheContent
     store.Reopen();
     ASSERT_FALSE(Strings::Get().Start(""));
     EXPECT_EQ(Strings::Get().language(), "qps");
+    // A saved language the content no longer has reads as English.
+    ComfortSettings::SaveLanguage("fr");
+    EXPECT_EQ(Strings::Get().language(), "en");
+    EXPECT_EQ(ComfortSettings::NextLanguage(), "de");
     // A --lang check names what the content has.
     auto bad = Strings::CheckChoice(DiskFiles(), dir_.string(), "fr");
     ASSERT_TRUE(bad);
