@@ -5,8 +5,8 @@
 // changes, came or went, and served as /live/content.bin and in place of the
 // build's content.bin (so a page loaded anew plays the folder as it is);
 // /live/events (Server-Sent Events) tells the page each new version,
-// /live/status says that the server watches, and the page's offline worker
-// is replaced by one that removes itself.
+// /live/status says whether the server watches, and the page's offline
+// worker is replaced by one that removes itself.
 // 127.0.0.1 unless told otherwise. Only regular files inside the folder are
 // served: the request path is decoded once, any ".." or odd segment is
 // refused, and the real path (links followed) must stay inside the folder.
@@ -271,6 +271,12 @@ function serveLive(live, req, res, send) {
     return true;
   }
   if (!p.startsWith('/live/')) return false;
+  if (!live && p === '/live/status') {
+    // Asked by every page as it starts: an answer, not a 404 in its console.
+    res.writeHead(200, { ...SECURITY_HEADERS, 'Content-Type': 'application/json; charset=utf-8', 'Cache-Control': 'no-store' });
+    res.end(req.method === 'HEAD' ? undefined : JSON.stringify({ watching: false }));
+    return true;
+  }
   if (!live) {
     send(404, 'not found');
     return true;

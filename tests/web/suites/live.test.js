@@ -1,7 +1,7 @@
 // Live preview in the browser: a server started with --watch bundles the
 // content folder again on each change and tells the page, serves that bundle
 // in place of the build's and keeps no offline worker; a server without it
-// has no /live/ paths at all.
+// says it does not watch, and serves the build's files as they are.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -118,8 +118,11 @@ test('while watching, the build\'s bundle is the folder\'s and no offline worker
   assert.equal((await get('/sw.js', plainPort)).body.toString(), 'const FILES = [];');
 });
 
-test('a server that does not watch has no live paths', async () => {
-  for (const p of ['/live/status', '/live/events', '/live/content.bin']) assert.equal((await get(p, plainPort)).status, 404, p);
+test('a server that does not watch says so and has no other live paths', async () => {
+  const status = await get('/live/status', plainPort);
+  assert.equal(status.status, 200);
+  assert.deepEqual(JSON.parse(status.body), { watching: false });
+  for (const p of ['/live/events', '/live/content.bin']) assert.equal((await get(p, plainPort)).status, 404, p);
 });
 
 // The page itself: served with a watch over a copy of the story, it starts
