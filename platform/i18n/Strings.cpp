@@ -133,7 +133,39 @@ std::string Strings::Translate(std::string_view source) const {
     return it == table_.end() ? std::string(source) : it->second;
 }
 
+std::string Strings::SourceOf(std::string_view shown) const {
+    if (language_ == kPseudo) {
+        if (shown.size() < 2 || shown.front() != '[' || shown.back() != ']') return std::string(shown);
+        std::string_view body = shown.substr(1, shown.size() - 2);
+        for (;;) {
+            if (body.size() >= 2 && body.substr(body.size() - 2) == "\xC2\xB7") body.remove_suffix(2);  // ·
+            else if (!body.empty() && body.back() == '~') body.remove_suffix(1);
+            else break;
+        }
+        std::string out;
+        for (size_t i = 0; i < body.size();) {
+            bool mapped = false;
+            for (int k = 0; k < 26 && !mapped; ++k)
+                for (const char* accent : {kUpper[k], kLower[k]}) {
+                    const std::string_view a(accent);
+                    if (body.compare(i, a.size(), a) == 0) {
+                        out += static_cast<char>((accent == kUpper[k] ? 'A' : 'a') + k);
+                        i += a.size();
+                        mapped = true;
+                        break;
+                    }
+                }
+            if (!mapped) out += body[i++];
+        }
+        return out;
+    }
+    for (const auto& [source, translation] : table_)
+        if (translation == shown) return source;
+    return std::string(shown);
+}
+
 std::string Strings::Pseudo(std::string_view source) {
+    if (source.empty()) return std::string();  // nothing shows: nothing to lengthen
     std::string out = "[";
     size_t letters = 0;
     for (unsigned char c : source) {

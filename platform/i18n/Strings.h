@@ -57,6 +57,9 @@ public:
     static Status CheckChoice(const FileSource& files, const std::string& root, std::string_view lang);
 
     std::string Translate(std::string_view source) const;
+    // The English a text shown in the current language came from (tools that
+    // judge what a text says); the text itself when it is not a translation.
+    std::string SourceOf(std::string_view shown) const;
 
     // Accented and lengthened, in brackets: "[Ðáý ...·~·~]".
     static std::string Pseudo(std::string_view source);

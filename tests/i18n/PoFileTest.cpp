@@ -102,6 +102,9 @@ TEST(PoFileTest, TheTableTakesOnlyCurrentTranslations) {
     EXPECT_EQ(Tr("My fridge has one item. It moved."), "My fridge has one item. It moved.");  // fuzzy
     EXPECT_EQ(Tr("Untranslated"), "Untranslated");
     EXPECT_EQ(Tr("Not in the file"), "Not in the file");
+    // Tools that judge what a text says find its English again.
+    EXPECT_EQ(s.SourceOf("Tag drei ohne Pizza."), "Day three without pizza.");
+    EXPECT_EQ(s.SourceOf("Not in the file"), "Not in the file");
     // A broken file leaves nothing of the language behind.
     EXPECT_TRUE(s.UseText("de", "msgid \"Day three without pizza.\"\n", "bad.po"));
     EXPECT_EQ(s.language(), "en");
@@ -115,10 +118,11 @@ TEST(PoFileTest, PseudoLanguageAccentsAndLengthens) {
     EXPECT_EQ(p.back(), ']');
     // 23 characters, 10 of padding (40 % rounded up), in the brackets.
     EXPECT_NE(p.find("ƥížžá·~·~·~·~·~]"), std::string::npos) << p;
-    EXPECT_EQ(Strings::Pseudo(""), "[]");
+    EXPECT_EQ(Strings::Pseudo(""), "");  // nothing shows: nothing to lengthen
     Strings& s = Strings::Get();
     ASSERT_FALSE(s.Use("qps"));
     EXPECT_EQ(Tr("No 1!"), Strings::Pseudo("No 1!"));
+    EXPECT_EQ(s.SourceOf(Tr("Drag the taser onto Vinnie")), "Drag the taser onto Vinnie");
     EXPECT_TRUE(s.Use("../../etc/passwd"));
     EXPECT_EQ(s.language(), "en");
     EXPECT_EQ(Tr("No 1!"), "No 1!");

@@ -8,6 +8,7 @@
 #include "frontends/tools/explore/ActionFinder.h"
 #include "frontends/tools/explore/ScreenPoints.h"
 #include "platform/camera/Screen.h"
+#include "platform/i18n/Strings.h"
 #include "platform/engine/Template.h"
 #include "platform/render/RenderSystem.h"
 #include "story/Level.h"
@@ -153,7 +154,9 @@ std::map<std::string, HintSeen> Looker::HintsNow(explore::ExploreGame& g, const 
         HintSeen& s = now[h.path];
         s.text = h.text;
         const Rect area{h.reach.x - 150, h.reach.y - 150, h.reach.width + 300, h.reach.height + 300};
-        const bool drag = h.text.rfind("Drag", 0) == 0 || h.text.find("drag") != std::string::npos;
+        // What the hint asks is judged by its English, in whatever language it shows.
+        const std::string said = Strings::Get().SourceOf(h.text);
+        const bool drag = said.rfind("Drag", 0) == 0 || said.find("drag") != std::string::npos;
         // The HUD's reminders are about the options and the inventory.
         const bool hud = h.path.find("/HUD/") != std::string::npos;
         for (const explore::Action& a : actions) {
