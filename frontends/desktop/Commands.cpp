@@ -10,9 +10,11 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
+#include "frontends/host/LivePreview.h"
 #include "frontends/host/OutputFile.h"
 #include "frontends/host/SessionRecorder.h"
 #include "frontends/host/SetOption.h"
@@ -23,7 +25,7 @@
 
 namespace mw::desktop {
 
-const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE]\n";
+const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE] [--watch]\n";
 const char* const kSnapshotUsage =
     "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at MOMENT --out FILE.png [--scale K]\n"
     "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]... [--lang CODE]\n"
@@ -90,9 +92,17 @@ bool EndsWithPng(const std::string& path) {
 }  // namespace
 
 int PlayCommand(int argc, char** argv) {
+    // --watch takes no value: taken out before the options that do.
+    std::vector<char*> args(argv, argv + argc);
+    const auto flag = std::find_if(args.begin() + std::min(argc, 2), args.end(),
+                                   [](const char* a) { return std::string(a) == "--watch"; });
+    const bool watch = flag != args.end();
+    if (watch) args.erase(flag);
     std::map<std::string, std::string> o;
     int status = 0;
-    if (!ParseOptions(argc, argv, kPlayUsage, {"--content", "--store", "--record", "--lang"}, o, status)) return status;
+    if (!ParseOptions(static_cast<int>(args.size()), args.data(), kPlayUsage,
+                      {"--content", "--store", "--record", "--lang"}, o, status))
+        return status;
     GameOptions game;
     if (o.count("--content")) game.contentDir = o["--content"];
     if (o.count("--lang")) {
@@ -121,7 +131,20 @@ int PlayCommand(int argc, char** argv) {
         return 1;
     }
     int result = 1;
-    {
+    if (watch) {
+        // Reloads the content on each change and replays the session with it.
+        LivePreviewOptions preview;
+        preview.game = game;
+        auto live = LivePreview::Start(preview);
+        if (!live) {
+            std::fprintf(stderr, "meanwhile: %s\n", live.error().ToString().c_str());
+        } else {
+            WindowOptions window;
+            window.painter.contentDir = game.contentDir;
+            window.live = live->get();
+            result = PlayInWindow(*(*live)->host(), window);
+        }
+    } else {
         auto host = GameHost::Start(game);
         if (!host) {
             std::fprintf(stderr, "meanwhile: %s\n", host.error().ToString().c_str());

@@ -58,6 +58,7 @@ double Now() {
 
 Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const WindowOptions& options) {
     auto self = std::unique_ptr<GameWindow>(new GameWindow(host));
+    self->live_ = options.live;
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     Screen::SetSafeInsets({});  // a desktop window has no notch
     int w = options.width, h = options.height;
@@ -131,8 +132,8 @@ bool GameWindow::ToScreen(float x, float y, Vec2& out) const {
 }
 
 void GameWindow::ReleaseAll() {
-    InputQueue& q = host_.input();
-    const Vec2 at = host_.engine().Get<InputSystem>()->mousePosition();
+    InputQueue& q = host().input();
+    const Vec2 at = host().engine().Get<InputSystem>()->mousePosition();
     for (int b = 0; b < 3; ++b)
         if (buttons_[b]) q.MouseUp(b, at);
     std::fill(std::begin(buttons_), std::end(buttons_), false);
@@ -144,7 +145,7 @@ void GameWindow::ReleaseAll() {
 }
 
 void GameWindow::Handle(const SDL_Event& e) {
-    InputQueue& q = host_.input();
+    InputQueue& q = host().input();
     Vec2 p;
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
@@ -238,10 +239,17 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
     while (SDL_PollEvent(&e)) Handle(e);
     if (closed_) return false;
     FitScreen();  // the window may have been resized
-    host_.Step(seconds);
+    if (live_) {
+        const uint64_t reloads = live_->reloads();
+        live_->Step(seconds);
+        if (!live_->host()) return false;  // a replay that could not start, said on stderr
+        if (live_->reloads() != reloads) repaintAll_ = true;  // the old content's sprites are gone
+    } else {
+        host_.Step(seconds);
+    }
 
     const SDL_Rect vp = viewport();
-    const RenderSystem* render = host_.engine().Get<RenderSystem>();
+    const RenderSystem* render = host().engine().Get<RenderSystem>();
     bool changed = true;
     if (repaintChanges_ && !repaintAll_ && render && SDL_RectEquals(&vp, &painted_)) {
         changed = painter_->DrawChanges(render->drawList(), vp);

@@ -11,6 +11,7 @@
 
 #include "frontends/desktop/Painter.h"
 #include "frontends/host/GameHost.h"
+#include "frontends/host/LivePreview.h"
 
 namespace mw::desktop {
 
@@ -18,6 +19,7 @@ struct WindowOptions {
     PainterOptions painter;
     int width = 0, height = 0;  // 0: fitted to the display
     bool vsync = true;
+    LivePreview* live = nullptr;  // play --watch: frames step it, and its game changes on a reload
 };
 
 struct FrameStats {
@@ -63,6 +65,8 @@ private:
     void FitScreen();
 
     GameHost& host_;
+    LivePreview* live_ = nullptr;
+    GameHost& host() { return live_ && live_->host() ? *live_->host() : host_; }
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;

@@ -107,3 +107,6 @@ window.meanwhile.ready.catch((e) => {
   if (!status.textContent || status.textContent.startsWith('Loading')) showProblem(`The game cannot load: ${e.message}`);
   console.error('meanwhile:', e);
 });
+// Served by `serve --watch`: the page follows the content folder (live.js).
+fetch('live/status', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null))
+  .then((s) => s?.watching && import('./live.js').then((m) => m.followContent(s))).catch(() => {});
