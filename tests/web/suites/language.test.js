@@ -24,6 +24,9 @@ test('a German phone shows German lines and the page is marked German', async ()
     assert.equal((await firstLine(phone)).text, 'Tag drei ohne Pizza.');
     await phone.until(async () => (await phone.page.evaluate(() => document.documentElement.lang)) === 'de', 2,
       'the page lang de');
+    // A screen reader hears the line as it is shown: in German.
+    await phone.until(async () => (await phone.page.evaluate(() => document.querySelector('.mw-live')?.textContent || ''))
+      .includes('Tag drei ohne Pizza.'), 3, 'the German line announced');
     // Nothing was saved: the phone's language is a default, not a choice.
     assert.equal(await phone.page.evaluate(() => localStorage.getItem('meanwhile:Language')), null);
   } finally {
