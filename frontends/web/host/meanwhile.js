@@ -108,5 +108,9 @@ window.meanwhile.ready.catch((e) => {
   console.error('meanwhile:', e);
 });
 // Served by `serve --watch`: the page follows the content folder (live.js).
-fetch('live/status', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null))
-  .then((s) => s?.watching && import('./live.js').then((m) => m.followContent(s))).catch(() => {});
+// A watching server keeps no offline worker, so a page the worker answers
+// for is not watched and asks nothing of the network.
+if (!navigator.serviceWorker?.controller) {
+  fetch('live/status', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null))
+    .then((s) => s?.watching && import('./live.js').then((m) => m.followContent(s))).catch(() => {});
+}
