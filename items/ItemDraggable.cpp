@@ -7,6 +7,7 @@
 #include "items/Inventory.h"
 #include "items/ItemUI.h"
 #include "platform/engine/GameObject.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/outline/Outline.h"
 #include "platform/physics/Collider2D.h"
@@ -84,7 +85,7 @@ DialogueBoxUI* Balloon() {
 Routine ItemDraggable::IENotUseful() {
     if (DialogueBoxUI* b = Balloon()) {
         if (Animator* a = b->anim.get()) a->SetBool("isThought", true);
-        b->SetCurrentDialogue(kNotUseful);
+        b->SetCurrentDialogue(Tr(kNotUseful));
     }
     co_await WaitSeconds{balloonTime};
     if (DialogueBoxUI* b = Balloon())

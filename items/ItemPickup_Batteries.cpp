@@ -7,6 +7,7 @@
 #include "feedback/VibrationManager.h"
 #include "items/Inventory.h"
 #include "platform/engine/Scene.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/log/Trace.h"
 #include "story/Level.h"
@@ -95,22 +96,24 @@ void ItemPickup_Batteries::Warn() {
                                    std::to_string(warningSpeaker) + " with a balloon to say the warning");
         return;
     }
+    // Shown in the player's language, as the story's own lines are.
+    const std::string name = Tr(speaker->characterName), shown = Tr(warningLine);
     if (Text* tag = balloon->txtNameTag.get()) {
-        tag->text = speaker->characterName;
+        tag->text = name;
         tag->color = speaker->characterColor;
     }
     if (balloon->anim) balloon->anim->SetBool("isThought", false);
     if (Trace::Enabled())
-        Trace::Emit("line", {{"speaker", speaker->characterName}, {"text", warningLine}, {"thought", false}});
-    LineHistory::Add(level->id(), speaker->characterName, warningLine, false);
-    balloon->SetCurrentDialogue(warningLine);
+        Trace::Emit("line", {{"speaker", name}, {"text", shown}, {"thought", false}});
+    LineHistory::Add(level->id(), name, shown, false);
+    balloon->SetCurrentDialogue(shown);
     StartCoroutine(IEHideWarning(balloon));
 }
 
 Routine ItemPickup_Batteries::IEHideWarning(Ref<DialogueBoxUI> _balloon) {
     co_await WaitSeconds{warningSeconds};
     // Unless the story has put a line of its own there since.
-    if (DialogueBoxUI* b = _balloon.get(); b && b->CurrentDialogue() == warningLine)
+    if (DialogueBoxUI* b = _balloon.get(); b && b->CurrentDialogue() == Tr(warningLine))
         if (b->anim) b->anim->SetBool("isShown", false);
 }
 

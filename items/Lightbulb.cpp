@@ -1,5 +1,6 @@
 #include "items/Lightbulb.h"
 
+#include "platform/i18n/Strings.h"
 #include "platform/services/Accessibility.h"
 #include "story/Level.h"
 
@@ -43,7 +44,7 @@ void Lightbulb::SetLight(bool _value, bool _ignoreCanInteract) {
         l->SetAllInteractiveness(isOn);
         l->SetInteractiveness(0, true);
     }
-    if (changed) Accessibility::Get().Announce(isOn ? onAnnouncement : offAnnouncement);
+    if (changed) Accessibility::Get().Announce(Tr(isOn ? onAnnouncement : offAnnouncement));
 }
 
 }  // namespace mw

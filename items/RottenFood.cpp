@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/i18n/Strings.h"
 #include "platform/services/Accessibility.h"
 #include "story/Level.h"
 
@@ -26,7 +27,7 @@ void RottenFood::OnPointerDown(const PointerEventData&) {
             if (!what.empty()) what[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
             said = "You look at the " + what + ".";
         }
-        Accessibility::Get().Announce(std::move(said));
+        Accessibility::Get().Announce(Tr(said));
     }
     Branch(0, rottenFoodComment);
 }

@@ -1,5 +1,6 @@
 #include "items/TrappedRat.h"
 
+#include "platform/i18n/Strings.h"
 #include "platform/services/Accessibility.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
@@ -48,7 +49,7 @@ void TrappedRat::OnPointerDown(const PointerEventData&) {
     if (Animator* a = GetComponent<Animator>()) a->SetBool("isActive", false);
     if (Animator* a = foodAnim.get()) a->SetBool("isActive", false);
     conditions[isRatFree] = true;
-    Accessibility::Get().Announce(freedAnnouncement);
+    Accessibility::Get().Announce(Tr(freedAnnouncement));
 }
 
 }  // namespace mw

@@ -110,8 +110,13 @@ std::string ScoreWindow::ResultWords() const {
         if (!t->text.empty()) words += " " + t->text;
     // Wide: the two amounts may lie at opposite ends of the int range.
     const long long earned = static_cast<long long>(StoredMoney()) - moneyAtStart_;
-    if (earned > 0) words += " You earned " + std::to_string(earned) + ".";
-    else if (earned < 0) words += " You paid " + std::to_string(-earned) + ".";
+    // A translation places the amount where its language puts it: "{n}".
+    auto amount = [](std::string text, long long n) {
+        const size_t at = text.find("{n}");
+        return at == std::string::npos ? text : text.replace(at, 3, std::to_string(n));
+    };
+    if (earned > 0) words += " " + amount(Tr("You earned {n}."), earned);
+    else if (earned < 0) words += " " + amount(Tr("You paid {n}."), -earned);
     return words;
 }
 
@@ -148,6 +153,13 @@ void ScoreWindow::Setup() {
         if (Text* caption = b->gameObject().GetComponentInChildren<Text>(true))
             caption->text = Tr(ResultCaption());
     }
+    // The banners' own words, in the player's language.
+    if (!bannersCollected_) {
+        for (Animator* banner : {anmtrNiceJob.get(), anmtrFail.get()})
+            if (banner) banners_.Collect(banner->gameObject());
+        bannersCollected_ = true;
+    }
+    banners_.Show();
     SetActive(badGradient, !isRight);
     SetActive(goodGradient, isRight);
     SetBool(anmtrHands, "isRight", isRight);
@@ -246,20 +258,19 @@ Routine ScoreWindow::IECompleteStory() {
     }
     fade->midAction = nullptr;
     fade->SetFadeColor(kBlack);
+    // Each part in the player's language before they are joined.
+    const std::string title = Tr(endingTitle), epilogue = Tr(endingText);
     // The epilogue goes under the title when the cover has a place for it.
     if (fade->fadeSubText) {
-        fade->ChangeText(endingTitle, kWhite);
-        fade->ChangeSubText(endingText);
+        fade->ChangeText(title, kWhite);
+        fade->ChangeSubText(epilogue);
     } else {
-        fade->ChangeText(endingTitle.empty() || endingText.empty() ? endingTitle + endingText
-                                                                   : endingTitle + "\n\n" + endingText,
-                         kWhite);
+        fade->ChangeText(title.empty() || epilogue.empty() ? title + epilogue : title + "\n\n" + epilogue, kWhite);
     }
     fade->Show(false);
     Hide(true);
     co_await WaitSeconds{fade->fadeTime * 0.5f};
-    Accessibility::Get().Announce(endingTitle.empty() || endingText.empty() ? endingTitle + endingText
-                                                                            : endingTitle + ". " + endingText);
+    Accessibility::Get().Announce(title.empty() || epilogue.empty() ? title + epilogue : title + ". " + epilogue);
     endingShown_ = true;
     endingSince_ = Time::time();
     co_await WaitUntil{[this] {

@@ -10,6 +10,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/canvas/Button.h"
+#include "ui/TranslatedTexts.h"
 #include "ui/Window.h"
 
 namespace mw {
@@ -75,6 +76,8 @@ private:
     int moneyAtStart_ = 0;  // the amount when the level began (the last Hide)
     bool endingShown_ = false;
     float endingSince_ = 0;  // game time the card came up
+    TranslatedTexts banners_;  // the banners' own words
+    bool bannersCollected_ = false;
 };
 
 }  // namespace mw
