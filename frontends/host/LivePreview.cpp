@@ -12,7 +12,6 @@
 #include "minigames/doorlock/LockMinigame.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/backends/sqlite/SqliteStore.h"
-#include "platform/camera/Screen.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
@@ -338,20 +337,8 @@ Status LivePreview::ReplayFrames(const Recording& recording, uint64_t lastFrame,
     size_t next = 0;
     Held held;
     for (uint64_t frame = host_->engine().clock().frame + 1; frame <= lastFrame; ++frame) {
-        while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
-        if (next < recording.frames.size() && recording.frames[next].frame == frame) {
-            const RecordedFrame& f = recording.frames[next];
-            if (f.frameTime) seconds = *f.frameTime;
-            if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
-            if (f.setsQueue) {
-                host_->input().Clear();
-                for (const RawInputEvent& e : f.queue) {
-                    host_->input().Push(e);
-                    Hold(held, e);
-                }
-            }
-            for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
-        }
+        if (const RecordedFrame* f = ApplyRecordedFrame(*host_, recording, frame, next, seconds); f && f->setsQueue)
+            for (const RawInputEvent& e : f->queue) Hold(held, e);
         host_->Step(seconds);
         if (beat.empty()) continue;
         const Moment now = Now();

@@ -27,23 +27,28 @@ Result<std::unique_ptr<GameHost>> StartReplay(const Recording& recording, GameOp
     return GameHost::Start(base);
 }
 
+const RecordedFrame* ApplyRecordedFrame(GameHost& host, const Recording& recording, uint64_t frame, size_t& next,
+                                        float& seconds) {
+    while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
+    if (next >= recording.frames.size() || recording.frames[next].frame != frame) return nullptr;
+    const RecordedFrame& f = recording.frames[next];
+    if (f.frameTime) seconds = *f.frameTime;
+    if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
+    if (f.setsQueue) {
+        host.input().Clear();
+        for (const RawInputEvent& e : f.queue) host.input().Push(e);
+    }
+    // As the host asked between frames; an id the replay does not offer presses nothing.
+    for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
+    return &f;
+}
+
 int RunReplay(GameHost& host, const Recording& recording) {
     float seconds = recording.frameTime;
     size_t next = 0;
     const uint64_t first = host.engine().clock().frame + 1;
     for (uint64_t frame = first; frame <= recording.endFrame; ++frame) {
-        while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
-        if (next < recording.frames.size() && recording.frames[next].frame == frame) {
-            const RecordedFrame& f = recording.frames[next];
-            if (f.frameTime) seconds = *f.frameTime;
-            if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
-            if (f.setsQueue) {
-                host.input().Clear();
-                for (const RawInputEvent& e : f.queue) host.input().Push(e);
-            }
-            // As the host asked between frames; an id the replay does not offer presses nothing.
-            for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
-        }
+        ApplyRecordedFrame(host, recording, frame, next, seconds);
         host.Step(seconds);
     }
     return 0;

@@ -23,4 +23,11 @@ Result<std::unique_ptr<GameHost>> StartReplay(const Recording& recording, GameOp
 // and frame time and making the host's accessibility requests. Returns 0.
 int RunReplay(GameHost& host, const Recording& recording);
 
+// Before `frame` is stepped: what the recording holds for it (frame time,
+// screen, input queue, accessibility requests) handed to the host.
+// `next` walks the recording's frames in order and `seconds` carries the
+// frame time on; the recorded frame applied, or null when it holds none.
+const RecordedFrame* ApplyRecordedFrame(GameHost& host, const Recording& recording, uint64_t frame, size_t& next,
+                                        float& seconds);
+
 }  // namespace mw
