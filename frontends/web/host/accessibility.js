@@ -37,6 +37,9 @@ export class AccessibleLayer {
   }
 
   // After each frame: the game's snapshot into the page.
+  // Whether `json` (a snapshot) differs from the one synced last.
+  changed(json) { return !this.last || this.last.json !== json; }
+
   sync(json) {
     // Most frames announce nothing and move nothing: the same text, nothing to do.
     const s = this.toPage({ x: 0, y: 0, w: 1080, h: 1920 });

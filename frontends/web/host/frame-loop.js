@@ -82,11 +82,15 @@ export function start(painter, accessible, pointers) {
         status.textContent = '';
         window.meanwhile.firstFrame = frames + 1;
       }
-      // Screen readers speak the page in the language it shows.
-      const lang = stringAt(game.mw_language(), game.mw_result_length());
-      if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
-      const snapshot = game.mw_accessibility_snapshot();
-      accessible.sync(stringAt(snapshot, game.mw_result_length()));
+      const snapshot = stringAt(game.mw_accessibility_snapshot(), game.mw_result_length());
+      // Screen readers speak the page in the language it shows. It changes
+      // only with what is offered (the panel's own row says it), so a frame
+      // that offers the same asks nothing.
+      if (accessible.changed(snapshot)) {
+        const lang = stringAt(game.mw_language(), game.mw_result_length());
+        if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
+      }
+      accessible.sync(snapshot);
       window.meanwhile.frames = ++frames;
       window.meanwhile.paints = painter.paints;
     } catch (e) {
