@@ -1,5 +1,10 @@
 #include "platform/audio/SoundEffect.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/audio/Samples.h"
+
 namespace mw {
 
 MW_DEFINE_RECORD(SoundEffect) {
@@ -30,7 +35,72 @@ MW_DEFINE_RECORD(SoundEffect) {
     t.Field("seed", &SoundEffect::seed);
 }
 
-// TODO(synth): range checks.
-Status SoundEffect::Validate() const { return Ok(); }
+namespace {
+
+constexpr float kNyquist = Samples::kRate / 2.0f;
+// Effects are short; a longer one is a typo that would fill memory.
+constexpr float kLongestSeconds = 10;
+
+std::string Num(float v) {
+    std::string s = std::to_string(v);
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+Status SoundEffect::Validate() const {
+    auto fail = [&](const char* field, const std::string& message) {
+        return Fail(message, where + "/" + field, file);
+    };
+    // NaN fails every comparison, so each check is written as "not in range".
+    auto within = [&](const char* field, float v, float lo, float hi, const char* unit) -> Status {
+        if (v >= lo && v <= hi) return Ok();
+        return fail(field, std::string(field) + " must be " + Num(lo) + " to " + Num(hi) + unit + " (it is " +
+                               Num(v) + ")");
+    };
+    const struct {
+        const char* field;
+        float value, lo, hi;
+        const char* unit;
+    } ranges[] = {
+        {"attack", attack, 0, kLongestSeconds, " seconds"},
+        {"sustain", sustain, 0, kLongestSeconds, " seconds"},
+        {"punch", punch, 0, 1, ""},
+        {"decay", decay, 0, kLongestSeconds, " seconds"},
+        {"minFrequency", minFrequency, 0, kNyquist, " Hz"},
+        {"slide", slide, -100, 100, " octaves a second"},
+        {"slideAccel", slideAccel, -1000, 1000, " octaves a second squared"},
+        {"vibratoDepth", vibratoDepth, 0, 1, ""},
+        {"vibratoSpeed", vibratoSpeed, 0, 1000, " Hz"},
+        {"arpeggio", arpeggio, 0, 16, " (a factor of the pitch)"},
+        {"arpeggioTime", arpeggioTime, 0, kLongestSeconds, " seconds"},
+        {"duty", duty, 0, 1, ""},
+        {"dutySweep", dutySweep, -100, 100, " a second"},
+        {"repeat", repeat, 0, kLongestSeconds, " seconds"},
+        {"phaserOffset", phaserOffset, 0, 45, " milliseconds"},
+        {"phaserSweep", phaserSweep, -1000, 1000, " milliseconds a second"},
+        {"lowPass", lowPass, 0, kNyquist, " Hz"},
+        {"lowPassSweep", lowPassSweep, 0, 1000, " (a factor a second)"},
+        {"resonance", resonance, 0, 1, ""},
+        {"highPass", highPass, 0, kNyquist, " Hz"},
+        {"highPassSweep", highPassSweep, 0, 1000, " (a factor a second)"},
+        {"volume", volume, 0, 1, ""},
+    };
+    if (!(frequency > 0 && frequency <= kNyquist))
+        return fail("frequency", "frequency must be above 0 and at most " + Num(kNyquist) + " Hz (it is " +
+                                     Num(frequency) + ")");
+    for (const auto& r : ranges)
+        if (Status s = within(r.field, r.value, r.lo, r.hi, r.unit)) return s;
+    if (!(Length() > 0)) return Fail("a sound needs a length: attack, sustain or decay above 0", where, file);
+    if (Length() > kLongestSeconds)
+        return Fail("attack, sustain and decay together last at most " + Num(kLongestSeconds) + " seconds (they are " +
+                        Num(Length()) + ")",
+                    where, file);
+    if (minFrequency > 0 && minFrequency >= frequency)
+        return fail("minFrequency", "minFrequency must be below frequency, or the sound stops before it starts");
+    return Ok();
+}
 
 }  // namespace mw
