@@ -94,7 +94,7 @@ Status Strings::UseText(std::string_view lang, std::string_view poText, const st
     }
     language_ = std::string(lang);
     for (PoEntry& e : po->entries)
-        if (!e.fuzzy && !e.translation.empty()) table_[std::move(e.source)] = std::move(e.translation);
+        if (!e.obsolete && e.Translated()) table_[std::move(e.source)] = std::move(e.translation);
     return Ok();
 }
 

@@ -37,13 +37,17 @@ msgstr "Zwei"
 
 msgid "Untranslated"
 msgstr ""
+
+#~ msgctxt "level_01/line/00000003"
+#~ msgid "Gone."
+#~ msgstr "Weg."
 )";
 
 TEST(PoFileTest, ReadsWhatGettextWrites) {
     auto po = PoFile::Parse(kGood, "de.po");
     ASSERT_TRUE(po.ok()) << po.error().ToString();
-    EXPECT_EQ(po->language, "de");
-    ASSERT_EQ(po->entries.size(), 4u);
+    EXPECT_EQ(po->HeaderField("Language"), "de");
+    ASSERT_EQ(po->entries.size(), 5u);
     const PoEntry& first = po->entries[0];
     EXPECT_EQ(first.context, "level_01/line/1a2b3c4d");
     EXPECT_EQ(first.source, "Day three without pizza.");
@@ -51,12 +55,14 @@ TEST(PoFileTest, ReadsWhatGettextWrites) {
     EXPECT_EQ(first.comments, std::vector<std::string>{"Vinnie, level_01, beat Intro"});
     EXPECT_EQ(first.references, std::vector<std::string>{"content/scripts/level_01.story:23"});
     EXPECT_FALSE(first.fuzzy);
-    EXPECT_EQ(first.line, 10);
+    EXPECT_EQ(first.line, 7);  // where the entry begins: its first comment
     EXPECT_TRUE(po->entries[1].fuzzy);
     EXPECT_EQ(po->entries[1].previousSource, "My fridge has one item.");
     EXPECT_EQ(po->entries[2].source, "Two \"lines\"\nand a\ttab \\ here");
     EXPECT_EQ(po->entries[2].translation, "Zwei Zeilen");
     EXPECT_EQ(po->entries[3].translation, "");
+    EXPECT_TRUE(po->entries[4].obsolete);
+    EXPECT_EQ(po->entries[4].translation, "Weg.");
 }
 
 TEST(PoFileTest, RefusesBrokenFilesWithTheirLine) {
@@ -66,20 +72,20 @@ TEST(PoFileTest, RefusesBrokenFilesWithTheirLine) {
         const char* reason;
     };
     const Case cases[] = {
-        {"msgid \"a\"\n", "line 1", "msgid without msgstr"},
-        {"msgstr \"a\"\n", "line 1", "msgstr without msgid"},
-        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", "line 2", "a second msgid"},
-        {"msgid \"a\"\nmsgstr \"b\"\nmsgstr \"c\"\n", "line 3", "a second msgstr"},
-        {"msgid \"a\nmsgstr \"b\"\n", "line 1", "double quotes"},
-        {"msgid a\nmsgstr \"b\"\n", "line 1", "double quotes"},
-        {"msgid \"a\\q\"\nmsgstr \"b\"\n", "line 1", "unknown escape"},
-        {"msgid \"a\" \"b\"\nmsgstr \"b\"\n", "line 1", "double quote inside"},
-        {"msgid \"a\\\"\nmsgstr \"b\"\n", "line 1", "lone backslash"},
-        {"\"stray\"\n", "line 1", "no msgid"},
-        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgtxt \"c\"\n", "line 4", "unknown keyword 'msgtxt'"},
-        {"msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\n", "line 2", "plural"},
-        {"msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"\"\nmsgstr \"\"\n", "line 4", "a second header"},
-        {"msgid \"a\"\nmsgstr \"b\"\nmsgctxt \"x\"\n", "line 3", "an entry without msgid"},
+        {"msgid \"a\"\n", "1", "msgid without a msgstr"},
+        {"msgstr \"a\"\n", "1", "msgstr without a msgid"},
+        {"msgid \"a\"\nmsgid \"b\"\nmsgstr \"\"\n", "2", "a second msgid"},
+        {"msgid \"a\"\nmsgstr \"b\"\nmsgstr \"c\"\n", "3", "a second msgstr"},
+        {"msgid \"a\nmsgstr \"b\"\n", "1", "quoted string"},
+        {"msgid a\nmsgstr \"b\"\n", "1", "quoted string"},
+        {"msgid \"a\\q\"\nmsgstr \"b\"\n", "1", "unknown escape"},
+        {"msgid \"a\" \"b\"\nmsgstr \"b\"\n", "1", "quote inside"},
+        {"msgid \"a\\\"\nmsgstr \"b\"\n", "1", "lone backslash"},
+        {"\"stray\"\n", "1", "no msgid"},
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgtxt \"c\"\n", "4", "unknown keyword 'msgtxt'"},
+        {"msgid \"a\"\nmsgid_plural \"as\"\nmsgstr[0] \"b\"\n", "2", "plural"},
+        {"msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"\"\nmsgstr \"\"\n", "4", "a second header"},
+        {"msgid \"a\"\nmsgstr \"b\"\nmsgctxt \"x\"\n", "3", "an entry without a msgid"},
     };
     for (const Case& c : cases) {
         auto po = PoFile::Parse(c.text, "content/strings/de.po");
@@ -102,6 +108,7 @@ TEST(PoFileTest, TheTableTakesOnlyCurrentTranslations) {
     EXPECT_EQ(Tr("My fridge has one item. It moved."), "My fridge has one item. It moved.");  // fuzzy
     EXPECT_EQ(Tr("Untranslated"), "Untranslated");
     EXPECT_EQ(Tr("Not in the file"), "Not in the file");
+    EXPECT_EQ(Tr("Gone."), "Gone.");  // obsolete
     // Tools that judge what a text says find its English again.
     EXPECT_EQ(s.SourceOf("Tag drei ohne Pizza."), "Day three without pizza.");
     EXPECT_EQ(s.SourceOf("Not in the file"), "Not in the file");

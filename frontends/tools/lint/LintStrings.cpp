@@ -96,7 +96,7 @@ void CheckStrings(const LintInput& in, Findings& out) {
             out.Error(path, text.error().where, text.error().message);
             continue;
         }
-        auto po = ReadPo(*text, path);
+        auto po = PoFile::Parse(*text, path);
         if (!po) {
             out.Error(path, po.error().where, po.error().message);
             continue;
@@ -110,21 +110,21 @@ void CheckStrings(const LintInput& in, Findings& out) {
         for (const PoEntry& e : po->entries) {
             if (e.obsolete) continue;
             if (haveFont)
-                Glyphs(font, e.str, path, std::to_string(e.line),
-                       "the translation of " + (e.context.empty() ? "\"" + e.id + "\"" : e.context), out);
+                Glyphs(font, e.translation, path, std::to_string(e.line),
+                       "the translation of " + (e.context.empty() ? "\"" + e.source + "\"" : e.context), out);
             if (e.context.empty()) {
-                if (e.Translated()) bySource.insert(e.id);
+                if (e.Translated()) bySource.insert(e.source);
                 continue;
             }
             byContext[e.context] = &e;
             auto s = byId.find(e.context);
-            if (e.str.empty()) continue;
-            if (e.fuzzy || s == byId.end() || s->second->source != e.id) outdated.push_back(e.context);
+            if (e.translation.empty()) continue;
+            if (e.fuzzy || s == byId.end() || s->second->source != e.source) outdated.push_back(e.context);
         }
         std::vector<std::string> missing;
         for (const StoryString& s : *strings) {
             auto e = byContext.find(s.id);
-            const bool done = e != byContext.end() ? e->second->Translated() && e->second->id == s.source
+            const bool done = e != byContext.end() ? e->second->Translated() && e->second->source == s.source
                                                    : bySource.count(s.source) > 0;
             if (!done) missing.push_back(s.id);
         }

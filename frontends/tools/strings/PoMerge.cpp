@@ -61,12 +61,12 @@ PoFile MergeStrings(const std::vector<StoryString>& strings, const PoFile* old, 
     if (old)
         for (size_t i = 0; i < old->entries.size(); ++i) {
             const PoEntry& e = old->entries[i];
-            if (e.context.empty() && !e.obsolete && e.Translated() && sources.count(e.id)) {
-                bySource.emplace(e.id, e.str);
+            if (e.context.empty() && !e.obsolete && e.Translated() && sources.count(e.source)) {
+                bySource.emplace(e.source, e.translation);
             } else if (current.count(e.context)) {
                 auto it = oldById.find(e.context);
                 if (it == oldById.end() || old->entries[it->second].obsolete) oldById[e.context] = i;
-            } else if (!e.str.empty()) {
+            } else if (!e.translation.empty()) {
                 orphans.push_back(i);
             }
         }
@@ -74,17 +74,17 @@ PoFile MergeStrings(const std::vector<StoryString>& strings, const PoFile* old, 
     for (const StoryString& s : strings) {
         PoEntry e;
         e.comments = s.comments;
-        e.places = s.places;
+        e.references = s.places;
         e.context = s.id;
-        e.id = s.source;
+        e.source = s.source;
         auto it = oldById.find(s.id);
         if (it != oldById.end()) {
             const PoEntry& o = old->entries[it->second];
-            e.str = o.str;
-            e.fuzzy = !o.str.empty() && (o.fuzzy || o.id != s.source);
-            e.previousId = !e.fuzzy ? "" : o.fuzzy && !o.previousId.empty() ? o.previousId : o.id != s.source ? o.id : "";
+            e.translation = o.translation;
+            e.fuzzy = !o.translation.empty() && (o.fuzzy || o.source != s.source);
+            e.previousSource = !e.fuzzy ? "" : o.fuzzy && !o.previousSource.empty() ? o.previousSource : o.source != s.source ? o.source : "";
         } else if (auto b = bySource.find(s.source); b != bySource.end()) {
-            e.str = b->second;
+            e.translation = b->second;
             oldById.emplace(s.id, 0);  // claimed: no old entry need stand in for it
         }
         out.entries.push_back(std::move(e));
@@ -98,7 +98,7 @@ PoFile MergeStrings(const std::vector<StoryString>& strings, const PoFile* old, 
         for (size_t o : orphans) {
             const PoEntry& oe = old->entries[o];
             if (Family(oe.context) != Family(strings[n].id)) continue;
-            int d = Distance(strings[n].places, oe.places);
+            int d = Distance(strings[n].places, oe.references);
             if (d != INT_MAX) pairs.emplace_back(d, n, o);
         }
     }
@@ -110,9 +110,9 @@ PoFile MergeStrings(const std::vector<StoryString>& strings, const PoFile* old, 
         filled.insert(n);
         const PoEntry& oe = old->entries[o];
         PoEntry& e = out.entries[n];
-        e.str = oe.str;
+        e.translation = oe.translation;
         e.fuzzy = true;
-        e.previousId = oe.fuzzy && !oe.previousId.empty() ? oe.previousId : oe.id;
+        e.previousSource = oe.fuzzy && !oe.previousSource.empty() ? oe.previousSource : oe.source;
     }
     for (size_t o : orphans) {
         if (taken.count(o)) continue;
@@ -133,12 +133,12 @@ void ImportTranslations(PoFile& target, const PoFile& incoming, const std::strin
         if (in.context.empty()) {  // a file without ids: by the source
             bool found = false;
             for (PoEntry& e : target.entries)
-                if (!e.obsolete && e.id == in.id && !in.str.empty()) {
-                    e.str = in.str, e.fuzzy = in.fuzzy, e.previousId = in.fuzzy ? in.previousId : "";
+                if (!e.obsolete && e.source == in.source && !in.translation.empty()) {
+                    e.translation = in.translation, e.fuzzy = in.fuzzy, e.previousSource = in.fuzzy ? in.previousSource : "";
                     found = true;
                 }
-            if (!found && !in.str.empty())
-                warnings.push_back(Fail("msgid \"" + in.id + "\" is no string of the content; left out",
+            if (!found && !in.translation.empty())
+                warnings.push_back(Fail("msgid \"" + in.source + "\" is no string of the content; left out",
                                         std::to_string(in.line), incomingFile));
             continue;
         }
@@ -148,15 +148,15 @@ void ImportTranslations(PoFile& target, const PoFile& incoming, const std::strin
                                     std::to_string(in.line), incomingFile));
             continue;
         }
-        if (in.str.empty()) continue;  // not translated there: what is here stays
+        if (in.translation.empty()) continue;  // not translated there: what is here stays
         PoEntry& e = *it->second;
-        e.str = in.str;
-        if (in.id != e.id) {  // made for an older source
+        e.translation = in.translation;
+        if (in.source != e.source) {  // made for an older source
             e.fuzzy = true;
-            e.previousId = in.id;
+            e.previousSource = in.source;
         } else {
             e.fuzzy = in.fuzzy;
-            e.previousId = in.fuzzy ? in.previousId : "";
+            e.previousSource = in.fuzzy ? in.previousSource : "";
         }
     }
 }
@@ -171,7 +171,7 @@ PoCounts CountEntries(const PoFile& po) {
         ++c.strings;
         if (e.Translated())
             ++c.translated;
-        else if (e.fuzzy && !e.str.empty())
+        else if (e.fuzzy && !e.translation.empty())
             ++c.fuzzy;
         else
             ++c.untranslated;

@@ -50,7 +50,7 @@ Result<PoFile> ReadLanguageFile(const std::string& path, bool& exists) {
     if (!exists) return PoFile();
     auto text = files.Read(path);
     if (!text) return text.error();
-    return ReadPo(*text, path);
+    return PoFile::Parse(*text, path);
 }
 
 Result<PoCounts> ExportStrings(const std::string& content, const std::string& language) {

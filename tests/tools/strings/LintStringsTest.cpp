@@ -42,9 +42,9 @@ protected:
     // Every string translated, then `change` applied to the entries.
     template <class F>
     void Write(F change) {
-        PoFile po = *ReadPo(test::ReadWhole(po_), po_);
+        PoFile po = *PoFile::Parse(test::ReadWhole(po_), po_);
         for (PoEntry& e : po.entries) {
-            e.str = "Übersetzt";
+            e.translation = "Übersetzt";
             change(e);
         }
         std::ofstream(po_, std::ios::binary) << WritePo(po);
@@ -61,9 +61,9 @@ TEST_F(LintStringsTest, AFullyTranslatedLanguageIsClean) {
 
 TEST_F(LintStringsTest, MissingAndOutdatedTranslationsAreWarningsPerLanguage) {
     Write([](PoEntry& e) {
-        if (e.id == "Listen" || e.id == "Settings") e.str = "";
-        if (e.id == "Tap the light") e.fuzzy = true, e.previousId = "Tap the lamp";
-        if (e.id == "Morning, neighbour.") e.id = "Morning.";  // the source moved on without an export
+        if (e.source == "Listen" || e.source == "Settings") e.translation = "";
+        if (e.source == "Tap the light") e.fuzzy = true, e.previousSource = "Tap the lamp";
+        if (e.source == "Morning, neighbour.") e.source = "Morning.";  // the source moved on without an export
     });
     const std::string lines = Lines(Lint());
     EXPECT_NE(lines.find("warning: " + po_ + ": de: 4 of "), std::string::npos) << lines;
@@ -79,7 +79,7 @@ TEST_F(LintStringsTest, MissingAndOutdatedTranslationsAreWarningsPerLanguage) {
 
 TEST_F(LintStringsTest, ACharacterTheFontLacksIsAnErrorNamingItAndTheEntry) {
     Write([](PoEntry& e) {
-        if (e.id == "Listen") e.str = "Zuhören 中";  // ö is in the font
+        if (e.source == "Listen") e.translation = "Zuhören 中";  // ö is in the font
     });
     std::ofstream(content_ + "/ui/sign.json") << R"({"records": [{"id": "ui/sign", "type": "Template", "objects": [
         {"name": "Sign", "components": [{"type": "Text", "text": "Noodles 麺"}]}]}]})";

@@ -27,7 +27,7 @@ protected:
     PoFile Export() {
         auto counts = ExportStrings(content_, "de");
         EXPECT_TRUE(counts.ok()) << (counts.ok() ? "" : counts.error().ToString());
-        auto po = ReadPo(test::ReadWhole(po_), po_);
+        auto po = PoFile::Parse(test::ReadWhole(po_), po_);
         EXPECT_TRUE(po.ok()) << (po.ok() ? "" : po.error().ToString());
         return po.ok() ? *po : PoFile();
     }
@@ -47,13 +47,13 @@ protected:
         PoFile po = Export();
         for (PoEntry& e : po.entries)
             for (const auto& [source, translation] : pairs)
-                if (e.id == source) e.str = translation;
+                if (e.source == source) e.translation = translation;
         std::ofstream(po_, std::ios::binary) << WritePo(po);
     }
 
     static const PoEntry* Find(const PoFile& po, const std::string& source) {
         for (const PoEntry& e : po.entries)
-            if (e.id == source && !e.obsolete) return &e;
+            if (e.source == source && !e.obsolete) return &e;
         return nullptr;
     }
 
@@ -105,12 +105,12 @@ TEST_F(StringsExportTest, AMovedLineAndAnEditedNeighbourKeepTheTranslation) {
     const PoEntry* e = Find(po, "Morning, neighbour.");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->context, id);
-    EXPECT_EQ(e->str, "Morgen, Nachbar.");
+    EXPECT_EQ(e->translation, "Morgen, Nachbar.");
     EXPECT_FALSE(e->fuzzy);
-    EXPECT_EQ(e->places, std::vector<std::string>{"content/scripts/level_01.story:11"});
+    EXPECT_EQ(e->references, std::vector<std::string>{"content/scripts/level_01.story:11"});
     EXPECT_TRUE(Find(po, "Listen")->Translated());
     // An untranslated neighbour's edit leaves nothing behind.
-    for (const PoEntry& o : po.entries) EXPECT_FALSE(o.obsolete) << o.id;
+    for (const PoEntry& o : po.entries) EXPECT_FALSE(o.obsolete) << o.source;
 }
 
 TEST_F(StringsExportTest, ALinesOwnEditMakesItsTranslationFuzzyWithTheOldSource) {
@@ -121,38 +121,38 @@ TEST_F(StringsExportTest, ALinesOwnEditMakesItsTranslationFuzzyWithTheOldSource)
     const PoEntry* e = Find(po, "Good morning, neighbour.");
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->fuzzy);
-    EXPECT_EQ(e->str, "Morgen, Nachbar.");
-    EXPECT_EQ(e->previousId, "Morning, neighbour.");
-    EXPECT_EQ(Find(po, "Hey.")->str, "");
+    EXPECT_EQ(e->translation, "Morgen, Nachbar.");
+    EXPECT_EQ(e->previousSource, "Morning, neighbour.");
+    EXPECT_EQ(Find(po, "Hey.")->translation, "");
     EXPECT_NE(test::ReadWhole(po_).find("#, fuzzy\n#| msgid \"Morning, neighbour.\"\nmsgctxt"), std::string::npos);
 
     // Exported again, it stays fuzzy, with the source it was made for.
     po = Export();
-    EXPECT_EQ(Find(po, "Good morning, neighbour.")->previousId, "Morning, neighbour.");
+    EXPECT_EQ(Find(po, "Good morning, neighbour.")->previousSource, "Morning, neighbour.");
 
     // A line cut altogether keeps its translation at the end, obsolete.
     Edit("Vinnie: My fridge has one item. It moved.\n", "");
     po = Export();
     ASSERT_FALSE(po.entries.empty());
     EXPECT_TRUE(po.entries.back().obsolete);
-    EXPECT_EQ(po.entries.back().str, "Mein Kühlschrank…");
+    EXPECT_EQ(po.entries.back().translation, "Mein Kühlschrank…");
     EXPECT_NE(test::ReadWhole(po_).find("#~ msgid \"My fridge has one item. It moved.\""), std::string::npos);
 }
 
 TEST_F(StringsExportTest, ImportTakesATranslatorsFileByIdAndWarnsOfUnknownOnes) {
     PoFile mine = Export();
     for (PoEntry& e : mine.entries) {
-        if (e.id == "Listen") e.str = "Zuhören";
-        if (e.id == "Morning, neighbour.") e.id = "Morning.", e.str = "Morgen.";  // made for an older source
+        if (e.source == "Listen") e.translation = "Zuhören";
+        if (e.source == "Morning, neighbour.") e.source = "Morning.", e.translation = "Morgen.";  // made for an older source
     }
     PoEntry stray;
     stray.context = "level_09/line/00000000";
-    stray.id = "Gone.";
-    stray.str = "Weg.";
+    stray.source = "Gone.";
+    stray.translation = "Weg.";
     mine.entries.push_back(stray);
     PoEntry noId;  // as another tool may write it: matched by its source
-    noId.id = "That night...";
-    noId.str = "In der Nacht …";
+    noId.source = "That night...";
+    noId.translation = "In der Nacht …";
     mine.entries.push_back(noId);
     const std::string file = dir_.path() + "/from-translator.po";
     std::ofstream(file, std::ios::binary) << WritePo(mine);
@@ -163,13 +163,13 @@ TEST_F(StringsExportTest, ImportTakesATranslatorsFileByIdAndWarnsOfUnknownOnes) 
     ASSERT_EQ(done->warnings.size(), 1u);
     EXPECT_EQ(done->warnings[0].file, file);
     EXPECT_NE(done->warnings[0].message.find("level_09/line/00000000"), std::string::npos);
-    const PoFile po = *ReadPo(test::ReadWhole(po_), po_);
+    const PoFile po = *PoFile::Parse(test::ReadWhole(po_), po_);
     EXPECT_TRUE(Find(po, "Listen")->Translated());
-    EXPECT_EQ(Find(po, "Listen")->str, "Zuhören");
+    EXPECT_EQ(Find(po, "Listen")->translation, "Zuhören");
     EXPECT_TRUE(Find(po, "Morning, neighbour.")->fuzzy);
-    EXPECT_EQ(Find(po, "Morning, neighbour.")->previousId, "Morning.");
+    EXPECT_EQ(Find(po, "Morning, neighbour.")->previousSource, "Morning.");
     EXPECT_EQ(Find(po, "Gone."), nullptr);
-    EXPECT_EQ(Find(po, "That night...")->str, "In der Nacht …");
+    EXPECT_EQ(Find(po, "That night...")->translation, "In der Nacht …");
     EXPECT_EQ(Find(po, "That night...")->context, "level_01/next/f929d84f");
 }
 
@@ -235,12 +235,12 @@ TEST(PoTextTest, WhatIsWrittenReadsBackTheSame) {
     po.header = PoHeader("de");
     PoEntry a;
     a.comments = {"Speaker: Gus"};
-    a.places = {"content/scripts/a.story:3", "content/scripts/a.story:9"};
+    a.references = {"content/scripts/a.story:3", "content/scripts/a.story:9"};
     a.context = "level_01/line/0000abcd";
-    a.id = "Say \"hi\"\\ now\n\ttwice";
-    a.str = "Sag „hallo“";
+    a.source = "Say \"hi\"\\ now\n\ttwice";
+    a.translation = "Sag „hallo“";
     a.fuzzy = true;
-    a.previousId = "Say hi";
+    a.previousSource = "Say hi";
     PoEntry b = a;
     b.context = "level_01/line/0000abce";
     b.obsolete = true;
@@ -249,21 +249,21 @@ TEST(PoTextTest, WhatIsWrittenReadsBackTheSame) {
     std::string tight;
     for (const std::string& text = WritePo(po); const char c : text)
         if (c != '\n' || tight.empty() || tight.back() != '\n') tight += c;
-    auto packed = ReadPo(tight, "x.po");
+    auto packed = PoFile::Parse(tight, "x.po");
     ASSERT_TRUE(packed.ok()) << packed.error().ToString();
     ASSERT_EQ(packed->entries.size(), 2u);
     EXPECT_FALSE(packed->entries[0].obsolete);
     EXPECT_TRUE(packed->entries[1].obsolete);
-    EXPECT_EQ(packed->entries[1].previousId, "Say hi");
-    auto back = ReadPo(WritePo(po), "x.po");
+    EXPECT_EQ(packed->entries[1].previousSource, "Say hi");
+    auto back = PoFile::Parse(WritePo(po), "x.po");
     ASSERT_TRUE(back.ok()) << back.error().ToString();
     EXPECT_EQ(back->header, po.header);
     EXPECT_EQ(back->HeaderField("Language"), "de");
     ASSERT_EQ(back->entries.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const PoEntry &x = po.entries[i], &y = back->entries[i];
-        EXPECT_EQ(std::tie(x.comments, x.places, x.context, x.id, x.str, x.fuzzy, x.previousId, x.obsolete),
-                  std::tie(y.comments, y.places, y.context, y.id, y.str, y.fuzzy, y.previousId, y.obsolete));
+        EXPECT_EQ(std::tie(x.comments, x.references, x.context, x.source, x.translation, x.fuzzy, x.previousSource, x.obsolete),
+                  std::tie(y.comments, y.references, y.context, y.source, y.translation, y.fuzzy, y.previousSource, y.obsolete));
     }
 }
 
