@@ -105,7 +105,7 @@ void ItemPickup_Batteries::Warn() {
     if (balloon->anim) balloon->anim->SetBool("isThought", false);
     if (Trace::Enabled())
         Trace::Emit("line", {{"speaker", name}, {"text", shown}, {"thought", false}});
-    LineHistory::Add(level->id(), name, shown, false);
+    LineHistory::Add(level->id(), speaker->characterName, warningLine, false);
     balloon->SetCurrentDialogue(shown);
     StartCoroutine(IEHideWarning(balloon));
 }

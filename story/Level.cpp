@@ -204,12 +204,12 @@ void Level::StartDialogue(int _extra) {
     if (balloon->anim) balloon->anim->SetBool("isThought", line.isThought);
     if (Trace::Enabled())
         Trace::Emit("line", {{"speaker", shownName}, {"text", shown}, {"thought", line.isThought}});
-    LineHistory::Add(id(), shownName, shown, line.isThought);
+    LineHistory::Add(id(), name, line.dialogue, line.isThought);
     lastBalloon_ = balloon;
     balloon->SetCurrentDialogue(shown);
     // The balloon announces what it shows as speech; a thought is said as one.
     if (line.isThought && !shownName.empty())
-        Accessibility::Get().Restate(shownName + ": " + shown, LineHistory::Format({shownName, shown, true}));
+        Accessibility::Get().Restate(shownName + ": " + shown, LineHistory::Format({name, line.dialogue, true}));
 }
 
 void Level::OnDestroy() { LineHistory::End(id()); }

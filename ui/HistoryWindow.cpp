@@ -72,6 +72,7 @@ void HistoryWindow::Fill() {
         collected_ = true;
     }
     labels_.Show();
+    filledIn_ = Strings::Get().language();
     const auto& lines = LineHistory::lines();
     for (size_t i = 0; i < rows.size(); ++i) {
         Text* row = rows[i].get();
@@ -146,6 +147,7 @@ void HistoryWindow::Drag() {
 
 void HistoryWindow::Update() {
     if (!open_) return;
+    if (filledIn_ != Strings::Get().language()) Fill();
     if (Input::GetKeyDown("escape")) Close();
     else if (Input::GetKeyDown("up")) ScrollUp();
     else if (Input::GetKeyDown("down")) ScrollDown();

@@ -49,6 +49,7 @@ private:
 
     bool open_ = false;
     int first_ = 0;
+    std::string filledIn_;  // the language the rows show
     // The drag under way: which pointer (-1 the mouse), where it was pressed,
     // and the first line then.
     bool dragging_ = false;

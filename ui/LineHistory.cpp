@@ -43,8 +43,8 @@ const std::vector<HistoryLine>& LineHistory::lines() { return S().lines; }
 uint64_t LineHistory::version() { return S().version; }
 
 std::string LineHistory::Format(const HistoryLine& line) {
-    std::string who = line.speaker.empty() ? std::string() : line.speaker + (line.thought ? Tr(" thinks") : std::string()) + ": ";
-    return who + line.text;
+    std::string who = line.speaker.empty() ? std::string() : Tr(line.speaker) + (line.thought ? Tr(" thinks") : std::string()) + ": ";
+    return who + Tr(line.text);
 }
 
 }  // namespace mw

@@ -2,7 +2,8 @@
 // The lines spoken in the current level so far, for the history window.
 // The level director writes each line it puts into a balloon; a new level
 // starts a new history, and the level going away clears it (so the hub's
-// screen shows no stale lines).
+// screen shows no stale lines). Lines are kept in English, as written, and
+// listed in the language the player reads now.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace mw {
 
 struct HistoryLine {
-    std::string speaker;
+    std::string speaker;  // the source (English) name and line
     std::string text;
     bool thought = false;
 };
@@ -29,7 +30,8 @@ public:
     static const std::vector<HistoryLine>& lines();
     // Grows with every change, so a window can tell when to refill.
     static uint64_t version();
-    // "Vinnie: Hi!", "Vinnie thinks: Hm.": as listed and as a screen reader says it.
+    // "Vinnie: Hi!", "Vinnie thinks: Hm.": as listed and as a screen reader
+    // says it, in the current language.
     static std::string Format(const HistoryLine& line);
 };
 
