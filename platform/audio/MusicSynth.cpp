@@ -1,0 +1,98 @@
+#include "platform/audio/MusicSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/NoteReader.h"
+#include "platform/audio/Oscillator.h"
+
+namespace mw {
+namespace {
+
+constexpr double kRate = Samples::kRate;
+constexpr double kFadeOut = 0.005;
+
+// An instrument's envelope, its edges at least a few milliseconds long so
+// that no note starts or stops with a click.
+struct Envelope {
+    double attack, decay, sustain, release;
+    explicit Envelope(const Instrument& in)
+        : attack(std::max(0.002, double(in.attack))), decay(in.decay), sustain(in.sustain),
+          release(std::max(0.005, double(in.release))) {}
+
+    // Level `t` seconds into a note held for `held` seconds: attack to full,
+    // decay to the sustain level, then after the note's length a release
+    // from wherever it had got to.
+    double At(double t, double held) const {
+        if (t < held) return Gate(t);
+        const double r = (t - held) / release;
+        return r < 1 ? Gate(held) * (1 - r) : 0;
+    }
+
+private:
+    double Gate(double s) const {
+        if (s < attack) return s / attack;
+        s -= attack;
+        if (s < decay) return 1 - (1 - sustain) * (s / decay);
+        return sustain;
+    }
+};
+
+const Instrument* Find(const MusicPiece& piece, const std::string& name) {
+    for (const Instrument& in : piece.instruments)
+        if (in.name == name) return &in;
+    return nullptr;
+}
+
+size_t SampleAt(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
+
+}  // namespace
+
+Samples RenderMusic(const MusicPiece& piece) {
+    Samples out;
+    if (!(piece.tempo > 0)) return out;
+    const double beat = 60.0 / piece.tempo;
+    const size_t length = SampleAt(piece.Length());
+    if (length == 0) return out;
+
+    // Everything rings out in a buffer longer than the piece; what passes
+    // the end is folded onto the start of a loop, or kept for a piece that ends.
+    double longestRelease = 0;
+    for (const Instrument& in : piece.instruments) longestRelease = std::max(longestRelease, Envelope(in).release);
+    std::vector<float> mix(length + SampleAt(longestRelease) + 1, 0.0f);
+
+    for (size_t t = 0; t < piece.tracks.size(); ++t) {
+        const MusicTrack& track = piece.tracks[t];
+        const Instrument* in = Find(piece, track.instrument);
+        auto notes = ReadNotes(track.notes);
+        if (!in || !notes) continue;  // Validate refuses these; nothing to play
+        const float gain = in->volume * piece.volume;
+        const Envelope envelope(*in);
+        for (size_t n = 0; n < notes->notes.size(); ++n) {
+            const Note& note = notes->notes[n];
+            if (note.hz <= 0) continue;
+            const size_t first = SampleAt(note.start * beat);
+            const double held = note.length * beat;
+            const size_t count = std::min(SampleAt(held + envelope.release), mix.size() - std::min(first, mix.size()));
+            Oscillator osc(in->wave, static_cast<uint32_t>(t * 100003u + n));
+            for (size_t i = 0; i < count; ++i)
+                mix[first + i] += osc.Next(note.hz, in->duty) * static_cast<float>(envelope.At(i / kRate, held)) * gain;
+        }
+    }
+
+    if (piece.loop) {
+        for (size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
+        mix.resize(length);
+    } else {
+        size_t end = mix.size();
+        while (end > length && mix[end - 1] == 0.0f) --end;
+        mix.resize(end);
+        const size_t fade = std::min(end, SampleAt(kFadeOut));
+        for (size_t i = 0; i < fade; ++i) mix[end - 1 - i] *= static_cast<float>(i) / fade;
+    }
+    for (float& v : mix) v = SoftLimit(v);
+    out.data = std::move(mix);
+    return out;
+}
+
+}  // namespace mw
