@@ -7,6 +7,7 @@
 #include "characters/BackgroundController.h"
 #include "feedback/RatingManager.h"
 #include "items/InteractableObject.h"
+#include "platform/audio/Audio.h"
 #include "feedback/VibrationManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -105,6 +106,9 @@ MW_DEFINE_COMPONENT(Level) {
     t.Op("SetScriptableLevel", &Level::SetScriptableLevel);
     t.Op("RemoveItemFromInventory", &Level::RemoveItemFromInventory);
     t.Op("TurnOffCharacterItems", &Level::TurnOffCharacterItems);
+    t.Op("PlaySound", &Level::PlaySound);
+    t.Op("PlayMusic", &Level::PlayMusic);
+    t.Op("StopMusic", &Level::StopMusic);
     t.Op("ActivateLevelInteractables", &Level::ActivateLevelInteractables);
     t.Op("SetInteractiveness", &Level::SetInteractivenessEvent);
     t.Op("SetAllInteractiveness", &Level::SetAllInteractivenessEvent);
@@ -130,7 +134,9 @@ void Level::StartLevel() {
             if (!button) continue;
             button->onClick.RemoveAllListeners();
             Ref<Level> self(this);
-            button->onClick.AddListener([self, i] {
+            const SoundEffect* pick = option->pickSound;
+            button->onClick.AddListener([self, i, pick] {
+                Audio::Get().PlayEffect(pick);
                 if (Level* l = self.get()) l->NextAnimation(i);
             });
         }
@@ -243,6 +249,7 @@ Routine Level::IEWaitForInput() {
         co_return;
     }
     waitingForTap_ = false;
+    if (DialogueBoxUI* b = lastBalloon_.get()) Audio::Get().PlayEffect(b->continueSound);
     ResumeAnimation();
 }
 

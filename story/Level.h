@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/MusicPiece.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "story/StoryRecords.h"
@@ -87,6 +89,10 @@ public:
     void SetScriptableLevel(const ScriptableLevel* _level);
     void RemoveItemFromInventory(const ScriptableItem* _item);
     void TurnOffCharacterItems();
+    // Sound directions: an effect, the music (the same piece plays on), no music.
+    void PlaySound(const SoundEffect* _sound);
+    void PlayMusic(const MusicPiece* _music);
+    void StopMusic();
 
     // Pickups and interactables of the level.
     void ActivateLevelInteractables();

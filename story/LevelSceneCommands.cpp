@@ -1,5 +1,5 @@
 // The level director's scene commands: poses, faces, looks, the camera,
-// tutorials, minigames and the inventory, called by the level's timeline.
+// tutorials, minigames, the inventory and sound, called by the level's timeline.
 #include <cmath>
 
 #include "characters/BackgroundController.h"
@@ -9,6 +9,7 @@
 #include "characters/ExtraCharacter.h"
 #include "characters/OutfitController.h"
 #include "items/Inventory.h"
+#include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -269,5 +270,11 @@ void Level::RemoveItemFromInventory(const ScriptableItem* _item) {
 void Level::TurnOffCharacterItems() {
     if (Character* mc = mainCharacter.get()) mc->TurnOffItemsInHand();
 }
+
+void Level::PlaySound(const SoundEffect* _sound) { Audio::Get().PlayEffect(_sound); }
+
+void Level::PlayMusic(const MusicPiece* _music) { Audio::Get().PlayMusic(_music); }
+
+void Level::StopMusic() { Audio::Get().StopMusic(); }
 
 }  // namespace mw

@@ -3,6 +3,7 @@
 #include "platform/log/Trace.h"
 
 #include "characters/ExtraCharacter.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/i18n/Strings.h"
 #include "platform/input/Input.h"
@@ -31,6 +32,9 @@ MW_DEFINE_COMPONENT(PoliceDepartment) {
     t.Op("PlayCameraDeadEyeReplace", &PoliceDepartment::PlayCameraDeadEyeReplace);
     t.Op("WaitForInput", &PoliceDepartment::WaitForInput);
     t.Op("StartDialogue", &PoliceDepartment::StartDialogue);
+    t.Op("PlaySound", &PoliceDepartment::PlaySound);
+    t.Op("PlayMusic", &PoliceDepartment::PlayMusic);
+    t.Op("StopMusic", &PoliceDepartment::StopMusic);
 }
 
 namespace {
@@ -157,8 +161,12 @@ void PoliceDepartment::WaitForInput() {
 Routine PoliceDepartment::IEWaitForInput() {
     co_await WaitUntil{[this] { return StoryPause::AdvanceRequested() || timer >= timerGoal; }};
     waitingForTap_ = false;
-    if (DialogueBoxUI* b = OfficerBalloon())
+    // The briefing also moves on by itself; only a tap sounds.
+    const bool tapped = timer < timerGoal;
+    if (DialogueBoxUI* b = OfficerBalloon()) {
+        if (tapped) Audio::Get().PlayEffect(b->continueSound);
         if (Animator* a = b->anim.get()) a->SetBool("isShown", false);
+    }
     if (Animator* a = Controller()) a->speed = 1;
 }
 
@@ -179,5 +187,11 @@ void PoliceDepartment::StartDialogue(std::string _dialogue) {
     if (Trace::Enabled() && o)
         Trace::Emit("line", {{"speaker", Tr(o->characterName)}, {"text", shown}, {"thought", false}});
 }
+
+void PoliceDepartment::PlaySound(const SoundEffect* _sound) { Audio::Get().PlayEffect(_sound); }
+
+void PoliceDepartment::PlayMusic(const MusicPiece* _music) { Audio::Get().PlayMusic(_music); }
+
+void PoliceDepartment::StopMusic() { Audio::Get().StopMusic(); }
 
 }  // namespace mw

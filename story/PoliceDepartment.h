@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/MusicPiece.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -40,6 +42,10 @@ public:
     void PlayCameraDeadEyeReplace();
     void WaitForInput();
     void StartDialogue(std::string _dialogue);
+    // The hub script's sound directions, as in a level.
+    void PlaySound(const SoundEffect* _sound);
+    void PlayMusic(const MusicPiece* _music);
+    void StopMusic();
 
 protected:
     void OnEnable() override;

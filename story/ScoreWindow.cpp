@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/Audio.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/i18n/Strings.h"
@@ -34,6 +35,9 @@ MW_DEFINE_COMPONENT(ScoreWindow) {
     t.Field("endingSeconds", &ScoreWindow::endingSeconds);
     t.Field("endingTapAfter", &ScoreWindow::endingTapAfter);
 }
+    t.Field("winSound", &ScoreWindow::winSound);
+    t.Field("loseSound", &ScoreWindow::loseSound);
+    t.Field("pressSound", &ScoreWindow::pressSound);
 
 namespace {
 
@@ -68,6 +72,7 @@ Animator* ScoreWindow::ButtonAnimator() const {
 
 void ScoreWindow::Show(bool _useRoutine) {
     Setup();
+    Audio::Get().StopMusic();
     Window::Show(_useRoutine);
 }
 
@@ -87,6 +92,7 @@ Routine ScoreWindow::IEShow() {
     SetBool(anmtrNiceJob, "isShown", isRight);
     SetBool(anmtrFail, "isShown", !isRight);
     Accessibility::Get().Announce(ResultWords());
+    Audio::Get().PlayEffect(isRight ? winSound : loseSound);
     if (Trace::Enabled()) Trace::Emit("result", {{"text", ResultWords()}});
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
@@ -179,6 +185,7 @@ void ScoreWindow::LeaveResult(const Ref<Animator>& banner) {
 
 void ScoreWindow::CompleteLevel() {
     LeaveResult(anmtrNiceJob);
+    Audio::Get().PlayEffect(pressSound);
     SaveManager::SaveInventory();
     Level* level = Level::instance.get();
     if (level && level->rootScriptableLevel && level->rootScriptableLevel->goesToPD)
@@ -191,6 +198,7 @@ void ScoreWindow::CompleteLevel() {
 
 void ScoreWindow::Retry() {
     LeaveResult(anmtrFail);
+    Audio::Get().PlayEffect(pressSound);
     FadeWindow* fade = Fade(gameObject());
     if (fade) {
         fade->SetFadeColor(kWhite);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/canvas/Button.h"
 #include "ui/TranslatedTexts.h"
 #include "ui/Window.h"
@@ -32,6 +33,10 @@ public:
     std::string endingText = "Vinnie runs the town now. Chief Doyle is still looking.";
     float endingSeconds = 8;    // the card's longest stay
     float endingTapAfter = 1;   // a tap moves on only after this, not the tap on NEXT
+    // The level's music stops as the window comes; a jingle plays with the banner.
+    const SoundEffect* winSound = nullptr;
+    const SoundEffect* loseSound = nullptr;
+    const SoundEffect* pressSound = nullptr;  // NEXT or TRY AGAIN pressed
 
     // True while the ending card is on the cover.
     bool ShowingEnding() const { return endingShown_; }

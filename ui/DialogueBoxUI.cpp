@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/i18n/Strings.h"
 #include "platform/log/Trace.h"
 #include "platform/services/Accessibility.h"
@@ -25,6 +26,8 @@ MW_DEFINE_COMPONENT(DialogueBoxUI) {
     t.Field("firstText", &DialogueBoxUI::firstText);
     t.Field("currentDialogue", &DialogueBoxUI::currentDialogue);
 }
+    t.Field("lineSound", &DialogueBoxUI::lineSound);
+    t.Field("continueSound", &DialogueBoxUI::continueSound);
 
 void DialogueBoxUI::Awake() {
     txtSpeed = 0.01f;
@@ -107,6 +110,7 @@ Routine DialogueBoxUI::IEAutoText() {
     }
     SetShown(true);
     co_await WaitFrame{};
+    Audio::Get().PlayEffect(lineSound);
 
     PlaceNameTag();
     co_await WaitSeconds{0.25f};
@@ -134,6 +138,7 @@ Routine DialogueBoxUI::IEText() {
     if (Text* t = txtBalloon.get()) t->color = Color::Black();
     SetShown(true);
     // Straight to the package: this tap is part of the balloon, not a
+    if (!currentDialogue.empty()) Audio::Get().PlayEffect(lineSound);
     // feedback the player can switch off.
     Haptics::Get().PlayTransient(1.0f, 1.0f);
     firstText = false;

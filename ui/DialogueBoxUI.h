@@ -1,11 +1,13 @@
 #pragma once
 // A speech balloon over a character. A new line either types itself out
-// (useAutoText) or shows at once with a haptic tap. `isTyping` is one flag
+// (useAutoText) or shows at once with a haptic tap; either way with a soft
+// sound as it appears. `isTyping` is one flag
 // for all balloons: the level director reads it to turn a tap into
 // "complete the line" instead of "move on".
 #include <string>
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -28,6 +30,8 @@ public:
     bool useAutoText = false;
     bool canInteract = true;
     bool firstText = true;
+    const SoundEffect* lineSound = nullptr;      // once as a line appears, not per character
+    const SoundEffect* continueSound = nullptr;  // the tap that moves on from this balloon's line
 
     static inline float txtSpeed = 0.01f;  // seconds between two typed characters
     std::string currentDialogue;

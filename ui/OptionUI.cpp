@@ -9,6 +9,7 @@ MW_DEFINE_COMPONENT(OptionUI) {
     t.Field("icon", &OptionUI::icon);
     t.Field("button", &OptionUI::button);
     t.Field("txtTag", &OptionUI::txtTag);
+    t.Field("pickSound", &OptionUI::pickSound);
     t.Op("OptionSelected", &OptionUI::OptionSelected);
 }
 

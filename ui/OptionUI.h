@@ -3,6 +3,7 @@
 // whose listeners the level director wires at each level start. While the
 // HUD shows the options, the button is offered to screen readers and the
 // keyboard under its caption.
+#include "platform/audio/SoundEffect.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
@@ -17,6 +18,7 @@ public:
     Ref<Button> button;
     Ref<Text> txtTag;  // the option's caption, as shown
     std::string sourceTag;  // the caption in English (analytics names are made from it)
+    const SoundEffect* pickSound = nullptr;  // as the option is picked
 
     // Kept for templates that bind it; a pick goes through `button`.
     void OptionSelected();

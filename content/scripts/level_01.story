@@ -17,6 +17,7 @@ interactable Food
 
 state Intro
 start HOBO
+music music/comic
 face Vinnie SAD
 look BC
 Vinnie thinks: Day three without pizza.

@@ -12,6 +12,7 @@ hint PullBill tap "Pull the bill up" at 0 -200 label 0 -260
 
 state Intro
 start HOBO
+music music/comic
 face Gus IDLE
 Gus: Welcome to Gus's. No loitering.
 look CR

@@ -12,6 +12,7 @@ level-fields useSideBarInventory=true
 
 state Intro
 start HOBO
+music music/alley
 look CR
 Snyder: You. Hobo. Got fast hands?
 Tsunami: Forget him. Join the Dope Brasks.

@@ -23,6 +23,7 @@ hint DragTee tap "Drag the tee onto Vinnie" at -100 -250 label 100 -330
 state Intro
 hide Cast/Reginald
 start HOBO
+music music/heist
 Leader: First job, rookie. Rob Sir Reginald.
 look CR
 Vinnie: Break in? What's the code?

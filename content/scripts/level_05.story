@@ -9,6 +9,7 @@ hint PullPants tap "Drag the trousers down" at 0 -100 label 0 420
 
 state Intro
 start MODERN hair HOBO beard MODERN
+music music/comic
 Leader: You can't rob jewels looking like that.
 face Fifi HAPPY
 Fifi: Darling! First, lose those trousers.

@@ -22,6 +22,7 @@ level-fields totalPickups=2
 
 state Intro
 start PUNK hair PUNK beard SAMURAI
+music music/heist
 Brutus: Store's closed. Go home, punk.
 face Vinnie SMILE
 Vinnie: I'm the... battery inspector.

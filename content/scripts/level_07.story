@@ -16,6 +16,7 @@ hint TapBone tap "Tap the bone to break it" at 0 300
 
 state Intro
 start PRISON hair PRISON beard HOBO
+music music/alley
 face Vinnie SAD
 look BC
 Vinnie thinks: The diamond was glass. Great.

@@ -12,6 +12,7 @@ root-component ReturnChipsSubLevel chips=l08/main
 
 state Intro
 start PRISON hair PRISON beard HOBO
+music music/dungeon
 DeadEye: Welcome to my dungeon, jailbird.
 face Leader SAD
 Leader: Vinnie! He caught me! Help!

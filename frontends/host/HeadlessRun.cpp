@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/canvas/RectTransform.h"
@@ -46,6 +47,17 @@ protected:
         Trace::Emit("haptic", {{"type", std::string("Transient")},
                                {"intensity", static_cast<double>(intensity)},
                                {"sharpness", static_cast<double>(sharpness)}});
+    }
+};
+
+// What the player would hear, by record id; the music stopping is "off".
+class TraceAudio final : public Audio {
+protected:
+    void DoPlayEffect(const SoundEffect& effect) override {
+        Trace::Emit("sound", {{"name", effect.id}, {"channel", std::string("effect")}});
+    }
+    void DoPlayMusic(const MusicPiece* piece) override {
+        Trace::Emit("sound", {{"name", piece ? piece->id : std::string("off")}, {"channel", std::string("music")}});
     }
 };
 
@@ -129,6 +141,7 @@ bool ObjectScreenCentre(Scene& scene, const std::string& name, Vec2& screen) {
 
 struct RunTracer::Impl {
     TraceHaptics haptics;
+    TraceAudio audio;
     std::unique_ptr<EventFile> file;
     std::unique_ptr<TraceEvents> events;
 };
@@ -160,6 +173,7 @@ void RunTracer::InstallSinks() {
         Trace::Emit("log", {{"level", std::string(LevelName(l.level))}, {"text", l.text}});
     });
     Haptics::Set(&impl_->haptics);
+    Audio::Set(&impl_->audio);
 }
 
 void RunTracer::SendEventsTo(EventLog& events) {
@@ -170,6 +184,7 @@ void RunTracer::SendEventsTo(EventLog& events) {
 RunTracer::~RunTracer() {
     EventLog::Set(nullptr);
     Haptics::Set(nullptr);
+    Audio::Set(nullptr);
     Log::SetSink(nullptr);
     Trace::SetSink(nullptr);
     std::fflush(out_);

@@ -154,6 +154,15 @@ private:
             b->next = true;
             return Ok();
         }
+        if (w == "sound" || w == "music") {
+            // As in a level: at the moment of what follows, taking none of its own.
+            if (t.size() != 2) return At(t[0], w == "sound" ? "write: sound ID" : "write: music ID, or music off");
+            const bool off = w == "music" && t[1].text == "off";
+            Value e = Event(b->t, w == "sound" ? "PlaySound" : off ? "StopMusic" : "PlayMusic", Place(t[0]));
+            if (!off) e.Set("object", Value::String(t[1].text, Place(t[1])));
+            b->events.push_back(std::move(e));
+            return Ok();
+        }
         if (w == "show") {
             if (t.size() != 4 || t[2].text != "at") return At(t[0], "write: show PATH at SECONDS");
             auto s = Number(t, 3);
@@ -163,7 +172,7 @@ private:
         }
         if (w == "zoom") return ReadZoom(*b, t);
         return At(t[0], "no hub statement '" + w + "'" +
-                            DidYouMean(w, {"hub", "officer", "briefing", "zoom", "show", "discard", "do", "next"}));
+                            DidYouMean(w, {"hub", "officer", "briefing", "zoom", "show", "discard", "do", "sound", "music", "next"}));
     }
 
     // zoom PATH SCALE [from X Y to X Y] until BACK HOME

@@ -27,6 +27,7 @@ struct ScriptEvent {
     std::optional<std::string> stringValue;
     std::optional<std::string> objectValue;  // a record id
     Where at;
+    std::optional<Where> objectAt;  // the id's own word, for an error about it
 };
 
 struct ScriptCurve {  // an object held on or off

@@ -204,7 +204,7 @@ private:
             if (e.intValue) v.Set("int", Value::Number(*e.intValue, true, ep));
             if (e.floatValue) v.Set("float", Value::Number(*e.floatValue, false, ep));
             if (e.stringValue) v.Set("string", Value::String(*e.stringValue, ep));
-            if (e.objectValue) v.Set("object", Value::String(*e.objectValue, ep));
+            if (e.objectValue) v.Set("object", Value::String(*e.objectValue, e.objectAt ? e.objectAt->Text() : ep));
             events.Push(std::move(v));
         }
         c.Set("events", std::move(events));

@@ -323,6 +323,18 @@ private:
         return s.events.back();
     }
 
+    // A sound takes no moment of its own: it plays with the direction that
+    // follows (with the one before after "&"), so adding one moves nothing.
+    ScriptEvent& Instant(const Token& at, const std::string& function) {
+        ScriptState& s = *state_;
+        ScriptEvent e;
+        e.time = Round4(together_ && !s.events.empty() ? s.time - kStep : s.time);
+        e.function = function;
+        e.at = Here(at);
+        s.events.push_back(std::move(e));
+        return s.events.back();
+    }
+
     Status Dialogue(const Tokens& t) {
         const Cast* c = FindCast(t[0].text);
         if (!c) {
@@ -616,6 +628,26 @@ private:
             Event(t[0], "LoadNextDirectly").stringValue = t[1].text;
             return Ok();
         }
+        if (w == "sound") {
+            if (Status st = Need(t, 2, "sound ID (an effect, such as sfx/door)")) return st;
+            if (t.size() > 2) return At(t[2], "a sound plays one effect; write one direction for each");
+            ScriptEvent& e = Instant(t[0], "PlaySound");
+            e.objectValue = t[1].text;
+            e.objectAt = Here(t[1]);
+            return Ok();
+        }
+        if (w == "music") {
+            if (Status st = Need(t, 2, "music ID, or music off")) return st;
+            if (t.size() > 2) return At(t[2], "write: music ID, or music off");
+            if (t[1].text == "off") {
+                Instant(t[0], "StopMusic");
+                return Ok();
+            }
+            ScriptEvent& e = Instant(t[0], "PlayMusic");
+            e.objectValue = t[1].text;
+            e.objectAt = Here(t[1]);
+            return Ok();
+        }
         if (w == "do") return Do(t);
         if (w == "choose") return Choose(t);
         if (w == "option") return Option(t);
@@ -624,7 +656,7 @@ private:
                             DidYouMean(w, {"face", "pose", "look", "start", "dress", "outfit", "hair", "beard",
                                            "background", "shake", "show", "hide", "hint", "drag-hint", "inventory",
                                            "minigame", "interactive", "hold", "put-away", "animate", "wait", "win",
-                                           "lose", "next", "do", "choose", "option", "->", "state"}));
+                                           "lose", "next", "sound", "music", "do", "choose", "option", "->", "state"}));
     }
 
     // do FUNCTION [int=N] [float=F] [string="..."] [object=RECORD]: any timeline event.
