@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "       meanwhile lint [--content DIR]\n"
     "       meanwhile compile SCRIPT.story\n"
     "       meanwhile stats [--content DIR] [--json]\n"
+    "       meanwhile sounds [--content DIR] [--out DIR] [ID...]\n"
     "       meanwhile strings export --lang LANG [--content DIR] | strings import FILE.po [--content DIR]\n"
     "       meanwhile schema [--out DIR]\n"
     "       meanwhile explore [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--store FILE]\n"
@@ -239,6 +240,7 @@ int Dispatch(int argc, char** argv) {
     if (command == "lint") return mw::tools::LintCommand(argc, argv);
     if (command == "compile") return mw::tools::CompileCommand(argc, argv);
     if (command == "stats") return mw::tools::StatsCommand(argc, argv);
+    if (command == "sounds") return mw::tools::SoundsCommand(argc, argv);
     if (command == "strings") return mw::tools::StringsCommand(argc, argv);
     if (command == "schema") return mw::tools::SchemaCommand(argc, argv);
     if (command == "explore") return mw::tools::ExploreCommand(argc, argv);

@@ -10,5 +10,6 @@ int ReportCommand(int argc, char** argv);
 int CompileCommand(int argc, char** argv);
 int StatsCommand(int argc, char** argv);
 int StringsCommand(int argc, char** argv);  // export and import of the translators' files
+int SoundsCommand(int argc, char** argv);   // the content's sounds as WAV files
 
 }  // namespace mw::tools
