@@ -1,9 +1,11 @@
 #include "ui/ComfortSettings.h"
 
+#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -35,6 +37,21 @@ int LoadChoice(std::string_view key, const char* const (&names)[N], int fallback
     return fallback;
 }
 
+// A volume in percent, one of kVolumes; full when missing or not one of them.
+int LoadVolume(std::string_view key) {
+    constexpr int kFull = ComfortSettings::kVolumes[0];
+    std::optional<PrefValue> v = PreferenceStore::Current().Get(key);
+    if (!v) return kFull;
+    if (const int* i = std::get_if<int>(&*v))
+        for (int level : ComfortSettings::kVolumes)
+            if (*i == level) return level;
+    std::string choices;
+    for (int level : ComfortSettings::kVolumes) choices += (choices.empty() ? "" : ", ") + std::to_string(level);
+    Log::Warning("comfort settings: " + std::string(key) + " holds " + Describe(*v) + ", not one of " + choices +
+                 "; using " + std::to_string(kFull));
+    return kFull;
+}
+
 }  // namespace
 
 TextSpeed ComfortSettings::LoadTextSpeed() {
@@ -59,6 +76,24 @@ void ComfortSettings::SaveTextSize(TextSize size) { PreferenceStore::Current().S
 
 void ComfortSettings::SaveReducedMotion(bool reduced) {
     PreferenceStore::Current().SetInt(kReducedMotionKey, reduced ? 1 : 0);
+}
+
+int ComfortSettings::LoadEffectsVolume() { return LoadVolume(kEffectsVolumeKey); }
+
+int ComfortSettings::LoadMusicVolume() { return LoadVolume(kMusicVolumeKey); }
+
+void ComfortSettings::SaveEffectsVolume(int percent) {
+    PreferenceStore::Current().SetInt(kEffectsVolumeKey, percent);
+    ApplyVolumes();
+}
+
+void ComfortSettings::SaveMusicVolume(int percent) {
+    PreferenceStore::Current().SetInt(kMusicVolumeKey, percent);
+    ApplyVolumes();
+}
+
+void ComfortSettings::ApplyVolumes() {
+    Audio::Get().SetVolumes(static_cast<float>(LoadEffectsVolume()) / 100, static_cast<float>(LoadMusicVolume()) / 100);
 }
 
 void ComfortSettings::SaveLanguage(const std::string& lang) {
@@ -97,6 +132,16 @@ const char* ComfortSettings::Caption(TextSize size) {
     return "Normal";
 }
 
+const char* ComfortSettings::VolumeCaption(int percent) {
+    switch (percent) {
+        case 0: return "Off";
+        case 25: return "25%";
+        case 50: return "50%";
+        case 75: return "75%";
+        default: return "100%";
+    }
+}
+
 // A wait lasts at least one frame, so faster than one unit a frame needs
 // more units per step rather than a shorter wait.
 float ComfortSettings::IntervalScale(TextSpeed speed) {
@@ -122,5 +167,12 @@ TextSpeed ComfortSettings::Next(TextSpeed speed) {
 }
 
 TextSize ComfortSettings::Next(TextSize size) { return static_cast<TextSize>((static_cast<int>(size) + 1) % 3); }
+
+int ComfortSettings::NextVolume(int percent) {
+    constexpr size_t n = std::size(kVolumes);
+    for (size_t i = 0; i < n; ++i)
+        if (kVolumes[i] == percent) return kVolumes[(i + 1) % n];
+    return kVolumes[0];
+}
 
 }  // namespace mw

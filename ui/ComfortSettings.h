@@ -17,6 +17,11 @@ public:
     static constexpr std::string_view kTextSizeKey = "TextSize";            // string: a TextSize name
     static constexpr std::string_view kReducedMotionKey = "ReducedMotion";  // int: 0 or 1
     static constexpr std::string_view kLanguageKey = "Language";            // string: a language code ("en", "de")
+    static constexpr std::string_view kEffectsVolumeKey = "EffectsVolume";  // int: a volume in percent
+    static constexpr std::string_view kMusicVolumeKey = "MusicVolume";      // int: a volume in percent
+
+    // The volumes a player can choose, in percent; full by default.
+    static constexpr int kVolumes[] = {100, 75, 50, 25, 0};
 
     static TextSpeed LoadTextSpeed();
     static TextSize LoadTextSize();
@@ -24,6 +29,13 @@ public:
     static void SaveTextSpeed(TextSpeed speed);
     static void SaveTextSize(TextSize size);
     static void SaveReducedMotion(bool reduced);
+    static int LoadEffectsVolume();
+    static int LoadMusicVolume();
+    // Each saves and is heard at once.
+    static void SaveEffectsVolume(int percent);
+    static void SaveMusicVolume(int percent);
+    // Hands the saved volumes to the sound backend (Audio::Get()).
+    static void ApplyVolumes();
     // Saves the choice and shows it at once (English for a broken file).
     static void SaveLanguage(const std::string& lang);
     // The language after the one showing, among those the content has.
@@ -35,6 +47,8 @@ public:
     // What the player reads on the settings panel.
     static const char* Caption(TextSpeed speed);
     static const char* Caption(TextSize size);
+    // A volume in percent: "Off", "25%" ... "100%".
+    static const char* VolumeCaption(int percent);
 
     // Typing: the wait between two steps is the balloon's interval times
     // IntervalScale, and each step reveals CharactersPerStep units.
@@ -46,6 +60,8 @@ public:
     // The next choice, wrapping round (for one button that steps through them).
     static TextSpeed Next(TextSpeed speed);
     static TextSize Next(TextSize size);
+    // One step quieter, from off back to full.
+    static int NextVolume(int percent);
 };
 
 }  // namespace mw

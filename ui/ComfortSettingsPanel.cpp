@@ -14,6 +14,8 @@ MW_DEFINE_COMPONENT(ComfortSettingsPanel) {
     t.Field("txtTextSize", &ComfortSettingsPanel::txtTextSize);
     t.Field("txtReducedMotion", &ComfortSettingsPanel::txtReducedMotion);
     t.Field("txtLanguage", &ComfortSettingsPanel::txtLanguage);
+    t.Field("txtEffectsVolume", &ComfortSettingsPanel::txtEffectsVolume);
+    t.Field("txtMusicVolume", &ComfortSettingsPanel::txtMusicVolume);
     t.Op("Open", &ComfortSettingsPanel::Open);
     t.Op("Close", &ComfortSettingsPanel::Close);
     t.Op("Toggle", &ComfortSettingsPanel::Toggle);
@@ -21,6 +23,8 @@ MW_DEFINE_COMPONENT(ComfortSettingsPanel) {
     t.Op("NextTextSize", &ComfortSettingsPanel::NextTextSize);
     t.Op("ToggleReducedMotion", &ComfortSettingsPanel::ToggleReducedMotion);
     t.Op("NextLanguage", &ComfortSettingsPanel::NextLanguage);
+    t.Op("NextEffectsVolume", &ComfortSettingsPanel::NextEffectsVolume);
+    t.Op("NextMusicVolume", &ComfortSettingsPanel::NextMusicVolume);
 }
 
 void ComfortSettingsPanel::Open() {
@@ -70,10 +74,25 @@ void ComfortSettingsPanel::NextLanguage() {
     Accessibility::Get().Announce(Tr("Language: ") + Strings::DisplayName(Strings::Get().language()));
 }
 
+void ComfortSettingsPanel::NextEffectsVolume() {
+    const int volume = ComfortSettings::NextVolume(ComfortSettings::LoadEffectsVolume());
+    ComfortSettings::SaveEffectsVolume(volume);
+    Refresh();
+    Accessibility::Get().Announce(Tr("Sound effects: ") + Tr(ComfortSettings::VolumeCaption(volume)));
+}
+
+void ComfortSettingsPanel::NextMusicVolume() {
+    const int volume = ComfortSettings::NextVolume(ComfortSettings::LoadMusicVolume());
+    ComfortSettings::SaveMusicVolume(volume);
+    Refresh();
+    Accessibility::Get().Announce(Tr("Music: ") + Tr(ComfortSettings::VolumeCaption(volume)));
+}
+
 void ComfortSettingsPanel::Refresh() {
     if (!collected_) {
         if (GameObject* p = panel.get())
-            labels_.Collect(*p, {txtTextSpeed.get(), txtTextSize.get(), txtReducedMotion.get(), txtLanguage.get()});
+            labels_.Collect(*p, {txtTextSpeed.get(), txtTextSize.get(), txtReducedMotion.get(), txtLanguage.get(),
+                                 txtEffectsVolume.get(), txtMusicVolume.get()});
         collected_ = true;
     }
     labels_.Show();
@@ -81,6 +100,8 @@ void ComfortSettingsPanel::Refresh() {
     if (Text* t = txtTextSize.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSize()));
     if (Text* t = txtReducedMotion.get()) t->text = Tr(ComfortSettings::ReducedMotion() ? "On" : "Off");
     if (Text* t = txtLanguage.get()) t->text = Strings::DisplayName(Strings::Get().language());
+    if (Text* t = txtEffectsVolume.get()) t->text = Tr(ComfortSettings::VolumeCaption(ComfortSettings::LoadEffectsVolume()));
+    if (Text* t = txtMusicVolume.get()) t->text = Tr(ComfortSettings::VolumeCaption(ComfortSettings::LoadMusicVolume()));
 }
 
 void ComfortSettingsPanel::Update() {

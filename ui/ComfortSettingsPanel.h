@@ -1,6 +1,6 @@
 #pragma once
 // The comfort settings in the HUD's options: text speed, text size,
-// reduced motion and language, each a button that steps through its choices and saves
+// reduced motion, language and the two volumes, each a button that steps through its choices and saves
 // at once. The story stands still while the panel is open.
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
@@ -17,6 +17,8 @@ public:
     Ref<Text> txtTextSize;
     Ref<Text> txtReducedMotion;
     Ref<Text> txtLanguage;
+    Ref<Text> txtEffectsVolume;
+    Ref<Text> txtMusicVolume;
 
     void Open();
     void Close();
@@ -25,6 +27,8 @@ public:
     void NextTextSize();
     void ToggleReducedMotion();
     void NextLanguage();
+    void NextEffectsVolume();
+    void NextMusicVolume();
 
     bool isOpen() const { return open_; }
     // Writes the saved choices into the value texts.

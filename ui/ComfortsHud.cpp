@@ -1,6 +1,7 @@
 #include "ui/ComfortsHud.h"
 
 #include "platform/engine/GameObject.h"
+#include "ui/ComfortSettings.h"
 
 namespace mw {
 
@@ -10,6 +11,8 @@ MW_DEFINE_COMPONENT(ComfortsHud) {
 }
 
 void ComfortsHud::Start() {
+    // The saved volumes from the game's first frame on (and after a reload).
+    ComfortSettings::ApplyVolumes();
     if (historyTemplate) Instantiate(*historyTemplate, &gameObject());
     if (settingsTemplate) Instantiate(*settingsTemplate, &gameObject());
 }

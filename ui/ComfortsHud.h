@@ -1,7 +1,8 @@
 #pragma once
 // Hangs the comfort overlays (the history of lines, the settings panel)
 // under its object when the game starts, so the HUD needs one object to
-// carry them, whatever the story's own HUD looks like.
+// carry them, whatever the story's own HUD looks like. It also gives the
+// sound backend the saved volumes as the game starts.
 //
 //   {"name": "Comforts", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
 //    "sizeDelta": [0, 0]}, {"type": "Canvas", "sortingOrder": 40},

@@ -24,7 +24,8 @@ namespace mw::test {
 
 class ComfortsGame {
 public:
-    ComfortsGame() {
+    // In memory, or in the SQLite file at `storePath`.
+    explicit ComfortsGame(const std::string& storePath = {}) {
         namespace fs = std::filesystem;
         DialogueBoxUI::isTyping = false;
         VibrationManager::vibrationsEnabled = true;
@@ -48,7 +49,8 @@ public:
 
         GameOptions options;
         options.contentDir = dir_.string();
-        options.memoryStore = true;
+        options.memoryStore = storePath.empty();
+        options.storePath = storePath;
         auto started = GameHost::Start(options);
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error().ToString());
         if (started.ok()) host_ = std::move(*started);
