@@ -16,7 +16,10 @@ void Draggable_Option::TouchUp(const Gesture&) {
         Branch(optionValue, nextScriptable);
         isRight = true;
         // Without a hit the drop below puts the item back in its slot.
-        if (willReturnItem) interacted = false;
+        if (willReturnItem) {
+            interacted = false;
+            PlayDropRight();
+        }
     }
     Drop();
 }

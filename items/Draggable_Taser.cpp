@@ -30,6 +30,7 @@ void Draggable_Taser::TouchUp(const Gesture&) {
         mc->willReturnHeldItem = true;
         mc->returnedItem = Item();
     }
+    PlayDropRight();
     HideBar();
     Branch(optionValue, nextScriptable);
     RemoveItem();

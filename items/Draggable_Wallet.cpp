@@ -43,6 +43,7 @@ void Draggable_Wallet::TouchUp(const Gesture&) {
         Drop();
         return;
     }
+    PlayDropRight();
     Unpause();
     HideBar();
     RemoveItem();

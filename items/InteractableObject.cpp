@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/physics/Collider2D.h"
@@ -17,6 +18,7 @@ MW_DEFINE_COMPONENT(InteractableObject) {
     t.Field("actions", &InteractableObject::actions);
     t.Field("cooldownTimer", &InteractableObject::cooldownTimer);
     t.Field("accessibleLabel", &InteractableObject::accessibleLabel);
+    t.Field("tapSound", &InteractableObject::tapSound);
 }
 
 std::string InteractableObject::AccessibleLabel() const {
@@ -60,6 +62,8 @@ void InteractableObject::Update() {
     currentCDTimer += Time::deltaTime();
     if (currentCDTimer >= cooldownTimer) canTriggerDialogue = true;
 }
+
+void InteractableObject::PlayTapSound() const { Audio::Get().PlayEffect(tapSound); }
 
 void InteractableObject::RestartCooldown() {
     canTriggerDialogue = false;

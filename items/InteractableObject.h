@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundEffect.h"
 #include "platform/canvas/UiEvent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +25,7 @@ public:
     std::vector<UiEvent> actions;  // designer-set; invoked by subclasses
     float cooldownTimer = 0;       // seconds between two comments
     std::string accessibleLabel;   // what a screen reader says; empty: from the object's name
+    const SoundEffect* tapSound = nullptr;  // a tap that does something
 
     // `accessibleLabel`, else the object's name in words ("TrappedRat": "Trapped rat").
     std::string AccessibleLabel() const;
@@ -41,6 +43,8 @@ protected:
     // False once a tap can no longer change anything (a rat already freed).
     virtual bool StillActs() const { return true; }
 
+    // For a tap that got past the subclass's checks.
+    void PlayTapSound() const;
     // Starts the cooldown of a comment tap.
     void RestartCooldown();
     // NextAnimationByDrag of the current level.

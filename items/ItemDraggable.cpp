@@ -6,6 +6,7 @@
 #include "feedback/VibrationManager.h"
 #include "items/Inventory.h"
 #include "items/ItemUI.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
@@ -26,6 +27,8 @@ MW_DEFINE_COMPONENT(ItemDraggable) {
     t.Field("mySpawner", &ItemDraggable::mySpawner);
     t.Field("interactions", &ItemDraggable::interactions);
     t.Field("spriteRenderer", &ItemDraggable::spriteRenderer);
+    t.Field("dropRightSound", &ItemDraggable::dropRightSound);
+    t.Field("dropWrongSound", &ItemDraggable::dropWrongSound);
 }
 
 namespace {
@@ -56,6 +59,7 @@ void ItemDraggable::Drop() {
     if (interacted && canInteract) {
         if (v) v->StartCoroutine(v->TriggerVibration(0.15f, 2, HapticTypes::LightImpact));
         if (isRight) {
+            PlayDropRight();
             RemoveItem();
             int counter = 0;
             if (Level* l = CurrentLevel()) counter = ++l->noGivenItems;
@@ -69,6 +73,7 @@ void ItemDraggable::Drop() {
             DestroySlot();
             return;
         }
+        Audio::Get().PlayEffect(dropWrongSound);
         StartCoroutine(IENotUseful());
     }
     RestoreSlot();
@@ -91,6 +96,8 @@ Routine ItemDraggable::IENotUseful() {
     if (DialogueBoxUI* b = Balloon())
         if (Animator* a = b->anim.get()) a->SetBool("isShown", false);
 }
+
+void ItemDraggable::PlayDropRight() const { Audio::Get().PlayEffect(dropRightSound); }
 
 void ItemDraggable::RestoreSlot() {
     ItemUI* slot = mySpawner.get();

@@ -9,6 +9,7 @@
 
 #include "items/Draggable.h"
 #include "items/DraggableInteraction.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -29,6 +30,9 @@ public:
     Ref<ItemUI> mySpawner;
     std::vector<DraggableInteraction> interactions;  // in priority order
     Ref<SpriteRenderer> spriteRenderer;
+    // As the drop is judged: taken by the right target, or "Not useful right now".
+    const SoundEffect* dropRightSound = nullptr;
+    const SoundEffect* dropWrongSound = nullptr;
 
     static constexpr const char* kNotUseful = "Not useful right now";
 
@@ -54,6 +58,7 @@ protected:
 
     // The base drop.
     void Drop();
+    void PlayDropRight() const;
     // Slot shown again, this object back on it at scale 0.
     void RestoreSlot();
     // Left lying where it was let go: the slot must still take the press

@@ -3,6 +3,7 @@
 #include "characters/Character.h"
 #include "feedback/VibrationManager.h"
 #include "items/Inventory.h"
+#include "platform/audio/Audio.h"
 #include "platform/animation/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/input/PointerEventData.h"
@@ -18,6 +19,7 @@ MW_DEFINE_COMPONENT(ItemPickUp) {
     t.Field("spriteRenderer", &ItemPickUp::spriteRenderer);
     t.Field("interactable", &ItemPickUp::interactable);
     t.Field("hideWhenPicked", &ItemPickUp::hideWhenPicked);
+    t.Field("pickupSound", &ItemPickUp::pickupSound);
     t.Op("AddToInventory", &ItemPickUp::AddToInventory);
     t.Op("Hide", &ItemPickUp::Hide);
     t.Op("ActivateAnimation", &ItemPickUp::ActivateAnimation);
@@ -43,6 +45,7 @@ void ItemPickUp::OnPointerDown(const PointerEventData&) {
 void ItemPickUp::AddToInventory() {
     if (VibrationManager* v = VibrationManager::Instance.get())
         v->StartCoroutine(v->TriggerVibration(0.15f, 2, HapticTypes::LightImpact));
+    Audio::Get().PlayEffect(pickupSound);
     if (!item) {
         Log::Error("ItemPickUp on " + gameObject().name + ": no item to take");
     } else if (Inventory* inv = Inventory::Current()) {

@@ -2,6 +2,7 @@
 // A scene object the player taps to take its item into the inventory. Taps
 // come as pointer presses on the object's 2D collider; the object also
 // carries an animation controller ("Boing", "isShown", "isActive").
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
@@ -18,6 +19,7 @@ public:
     Ref<SpriteRenderer> spriteRenderer;  // may be empty: the template's look stays
     bool interactable = false;           // taps are ignored while false
     bool hideWhenPicked = false;
+    const SoundEffect* pickupSound = nullptr;  // as the item goes into the inventory
 
     // The base tap: hand, inventory, collider off, "Boing", maybe hide.
     void OnPointerDown(const PointerEventData& _data) override;

@@ -25,7 +25,10 @@ void Lightbulb::OnEnable() {
     isOn = true;
 }
 
-void Lightbulb::OnPointerDown(const PointerEventData&) { ToggleLight(); }
+void Lightbulb::OnPointerDown(const PointerEventData&) {
+    if (canInteract) PlayTapSound();
+    ToggleLight();
+}
 
 void Lightbulb::ToggleLight() { SetLight(!isOn, false); }
 

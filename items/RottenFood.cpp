@@ -18,6 +18,7 @@ void RottenFood::OnEnable() { isEaten = false; }
 
 void RottenFood::OnPointerDown(const PointerEventData&) {
     if (!canInteract || isEaten || !canTriggerDialogue) return;
+    PlayTapSound();
     RestartCooldown();
     // A paused level takes no branch: then there is no comment to hear of.
     if (Level* l = CurrentLevel(); l && !l->paused) {

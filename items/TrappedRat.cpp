@@ -35,11 +35,13 @@ void TrappedRat::OnPointerDown(const PointerEventData&) {
     if (!canInteract || !canTriggerDialogue) return;
     RestartCooldown();
     EnsureConditions();
+    // A freed rat takes the tap silently: nothing happens.
+    if (conditions[canFreeRat] && conditions[isRatFree]) return;
+    PlayTapSound();
     if (!conditions[canFreeRat]) {
         Branch(0, cantFreeRat);
         return;
     }
-    if (conditions[isRatFree]) return;
 
     Branch(1, boneMeal);
     if (Level* l = CurrentLevel()) {

@@ -8,7 +8,7 @@ prop Food from prop/RottenFood at 2.8 -2 order 44
 set . RottenFood.rottenFoodComment=l01/yuck
 prop Dark sprite prop/dark order 60 hidden
 prop Glow sprite prop/glow order 61 at 3.4 -6.6 in Dark
-pickup Wallet item/wallet at 3.4 -6.6 order 62 in Dark kind ItemPickup_Wallet
+pickup Wallet item/wallet at 3.4 -6.6 order 62 in Dark kind ItemPickup_Wallet sound sfx/pickup
 hint TapBulb tap "Tap the light" at 0 460
 hint TapFood tap "Tap the sandwich" at 280 -380 label -60 130
 hint TapWallet tap "Tap the wallet" at 340 -600 label -120 150

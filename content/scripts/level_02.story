@@ -5,7 +5,7 @@ beat root goesToPD=true itemsAllowed=[item/wallet]
 hero Vinnie
 cast Gus
 prop Shelf hidden
-pickup Chips item/chips at 3.2 3.2 in Shelf kind ItemPickup_Chips then crunch
+pickup Chips item/chips at 3.2 3.2 in Shelf kind ItemPickup_Chips then crunch sound sfx/pickup
 minigame Wallet from minigame/Wallet at 0 -1.5 order 100 hidden
 hint DragWallet drag HandTutorial_WalletDrag to -240 -250
 hint PullBill tap "Pull the bill up" at 0 -200 label 0 -260

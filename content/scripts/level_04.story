@@ -12,9 +12,9 @@ prop Note sprite prop/note order 32 at 3.9 2.4
 prop Code in Note
 with Text alignment=center color=[0, 0, 0, 1] fontSize=3 sortingOrder=33 text="PIN 1234"
 prop Line sprite prop/tee_line order 31 at 1.6 3.8 hidden
-pickup Tee item/tee at 0.5 -0.2 in Line
+pickup Tee item/tee at 0.5 -0.2 in Line sound sfx/pickup
 prop Pillow at 3.2 -3.2 hidden
-pickup Feather item/feather in Pillow
+pickup Feather item/feather in Pillow sound sfx/pickup
 minigame Keypad from minigame/Keypad at 0 0.5 order 100 hidden
 hint TapDoor tap "Tap the door" at -400 -240 label 300 330
 hint TapTee tap "Tap the tee" at 210 560

@@ -8,11 +8,11 @@ hero Vinnie
 cast Brutus
 prop Counter hidden
 prop Battery1 from prop/Pickup at -1.4 -2.2 order 45 in Counter
-with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted
+with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted pickupSound=sfx/pickup
 prop Battery2 from prop/Pickup at 0.4 -2.2 order 45 in Counter
-with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted
+with ItemPickup_Batteries chipsToCompare=item/chips finish=l06/finish hideWhenPicked=true interactable=false item=item/battery more=l06/more optionValue=1 warningsBeforeLoss=1 wrong=l06/busted wrongWhileChips=l06/busted pickupSound=sfx/pickup
 prop Case sprite prop/shelf_taser order 44 at -3.2 2.6 hidden
-pickup Taser item/taser at 0 0.5 in Case
+pickup Taser item/taser at 0 0.5 in Case sound sfx/pickup
 hint DragChips drag HandTutorial_ChipsDrag to -240 -250
 hint TapBatteries tap "Tap the batteries" at -50 -120 label 0 -260
 hint DragTaser tap "Drag the taser onto Vinnie" at -240 -250 label 240 -330

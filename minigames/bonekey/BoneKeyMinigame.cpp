@@ -1,6 +1,7 @@
 #include "minigames/bonekey/BoneKeyMinigame.h"
 
 #include "items/InteractableObject.h"
+#include "platform/audio/Audio.h"
 #include "platform/animation/Animator.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
@@ -13,6 +14,7 @@ namespace mw {
 MW_DEFINE_COMPONENT(BoneKeyMinigame) {
     t.Field("partsCount", &BoneKeyMinigame::partsCount);
     t.Field("postBoneScriptable", &BoneKeyMinigame::postBoneScriptable);
+    t.Field("doneSound", &BoneKeyMinigame::doneSound);
 }
 
 void BoneKeyMinigame::OnEnable() { instance = this; }
@@ -24,7 +26,9 @@ void BoneKeyMinigame::RemoveAPart() {
     if (!m) return;
     const int before = m->partsCount;
     m->partsCount -= 1;
-    if (before == 1) m->StartCoroutine(m->IE_WaitForEnd());
+    if (before != 1) return;
+    Audio::Get().PlayEffect(m->doneSound);
+    m->StartCoroutine(m->IE_WaitForEnd());
 }
 
 Routine BoneKeyMinigame::IE_WaitForEnd() {

@@ -2,6 +2,7 @@
 // Counts the bone pieces still to break; when the last one has vanished it
 // closes the panel and the level goes on along branch 0 with
 // `postBoneScriptable`.
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -21,6 +22,7 @@ public:
 
     int partsCount = 0;  // pieces still to remove
     const ScriptableLevel* postBoneScriptable = nullptr;
+    const SoundEffect* doneSound = nullptr;  // the last piece gone
 
     static void RemoveAPart();
     Routine IE_WaitForEnd();

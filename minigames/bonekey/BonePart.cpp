@@ -7,6 +7,7 @@
 #include "feedback/VibrationManager.h"
 #include "items/InteractableObject.h"
 #include "minigames/bonekey/BoneKeyMinigame.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/engine/Engine.h"
@@ -28,6 +29,8 @@ MW_DEFINE_COMPONENT(BonePart) {
     t.Field("chips", &BonePart::chips);
     t.Field("tapHaptic", &BonePart::tapHaptic);
     t.Field("breakHaptic", &BonePart::breakHaptic);
+    t.Field("tapSound", &BonePart::tapSound);
+    t.Field("breakSound", &BonePart::breakSound);
     t.Op("OnShakeEnd", &BonePart::OnShakeEnd);
     t.Op("OnDisappearEnd", &BonePart::OnDisappearEnd);
 }
@@ -60,6 +63,7 @@ Color BonePart::DamageColor() const {
 void BonePart::Feedback() {
     if (VibrationManager* v = VibrationManager::Instance.get())
         v->StartCoroutine(v->TriggerVibration(0, 1, hp == 0 ? breakHaptic : tapHaptic));
+    Audio::Get().PlayEffect(hp == 0 ? breakSound : tapSound);
     if (!hasBaseScale_) {
         baseScale_ = transform().localScale;
         hasBaseScale_ = true;

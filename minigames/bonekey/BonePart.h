@@ -6,6 +6,7 @@
 // and a few chips flying off, and the piece stays a little more cracked
 // (darker) with each tap. The reduced motion comfort keeps the flash only.
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -26,6 +27,8 @@ public:
     int chips = 3;           // fragments thrown off by a tap
     HapticTypes tapHaptic = HapticTypes::MediumImpact;
     HapticTypes breakHaptic = HapticTypes::HeavyImpact;
+    const SoundEffect* tapSound = nullptr;    // a counted tap that leaves the piece standing
+    const SoundEffect* breakSound = nullptr;  // the tap that breaks it off
 
     bool CanInteract() const { return canInteract; }
 

@@ -58,6 +58,7 @@ void DoorLock::OnEnable() {
 
 void DoorLock::OnPointerDown(const PointerEventData&) {
     if (!canInteract || IsSolved()) return;
+    PlayTapSound();
     SetLightFade(true);
     Level* level = CurrentLevel();
     // Enabling the keypad runs its Initialize and switches this collider on.

@@ -5,6 +5,7 @@
 
 #include "feedback/VibrationManager.h"
 #include "minigames/doorlock/DoorLock.h"
+#include "platform/audio/Audio.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/PublisherAnalytics.h"
@@ -18,6 +19,9 @@ MW_DEFINE_COMPONENT(LockMinigame) {
     t.Field("resultScreen", &LockMinigame::resultScreen);
     t.Field("rightAnswer", &LockMinigame::rightAnswer);
     t.Field("doorLock", &LockMinigame::doorLock);
+    t.Field("keySound", &LockMinigame::keySound);
+    t.Field("wrongSound", &LockMinigame::wrongSound);
+    t.Field("openSound", &LockMinigame::openSound);
     t.Op("Initialize", &LockMinigame::Initialize);
     t.Op("AddNumber", &LockMinigame::AddNumber);
     t.Op("PressUnlock", &LockMinigame::PressUnlock);
@@ -68,6 +72,7 @@ void LockMinigame::SetLockCollider(bool _on) {
 }
 
 void LockMinigame::AddNumber(int _numberToAdd) {
+    Audio::Get().PlayEffect(keySound);
     StopIncomplete();
     const std::string digit = std::to_string(_numberToAdd);
     if (currentAnswer.size() < rightAnswer.size()) currentAnswer += digit;
@@ -83,6 +88,7 @@ void LockMinigame::RefreshDisplay() {
 }
 
 void LockMinigame::PressUnlock() {
+    Audio::Get().PlayEffect(keySound);
     if (currentAnswer.size() < rightAnswer.size()) {
         ShowIncomplete();
         return;
@@ -140,11 +146,17 @@ Routine LockMinigame::IE_ShowIncomplete() {
     RefreshDisplay();
 }
 
-void LockMinigame::ShowWin() { StartCoroutine(IE_ShowWin()); }
+void LockMinigame::ShowWin() {
+    Audio::Get().PlayEffect(openSound);
+    StartCoroutine(IE_ShowWin());
+}
 
 void LockMinigame::ShowError() { ShowError(kErrorMaxTime, kErrorSectionTime); }
 
-void LockMinigame::ShowError(float _maxTime, float _sectionTime) { StartCoroutine(IE_ShowError(_maxTime, _sectionTime)); }
+void LockMinigame::ShowError(float _maxTime, float _sectionTime) {
+    Audio::Get().PlayEffect(wrongSound);
+    StartCoroutine(IE_ShowError(_maxTime, _sectionTime));
+}
 
 Routine LockMinigame::IE_ShowWin() {
     if (Text* t = resultScreen.get()) t->text = ":D";

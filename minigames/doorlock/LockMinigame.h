@@ -6,6 +6,7 @@
 // warning haptic, and the keys stay live.
 #include <string>
 
+#include "platform/audio/SoundEffect.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -31,6 +32,9 @@ public:
     // One flag for every keypad: only Initialize makes the keys live again.
     static inline bool canPressButtons = false;
     Ref<DoorLock> doorLock;  // set by the lock when it is enabled
+    const SoundEffect* keySound = nullptr;    // every key that takes the press
+    const SoundEffect* wrongSound = nullptr;  // a wrong code
+    const SoundEffect* openSound = nullptr;   // the right code: the minigame won
 
     const std::string& CurrentAnswer() const { return currentAnswer; }
 

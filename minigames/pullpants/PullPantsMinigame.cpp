@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/log/Log.h"
 #include "platform/services/PublisherAnalytics.h"
@@ -16,6 +17,8 @@ MW_DEFINE_COMPONENT(PullPantsMinigame) {
     t.Field("goalPants", &PullPantsMinigame::goalPants);
     t.Field("percentageToWin", &PullPantsMinigame::percentageToWin);
     t.Field("anmtr", &PullPantsMinigame::anmtr);
+    t.Field("pullSound", &PullPantsMinigame::pullSound);
+    t.Field("doneSound", &PullPantsMinigame::doneSound);
     t.Op("StartMinigame", &PullPantsMinigame::StartMinigame);
     t.Op("CompleteMinigame", &PullPantsMinigame::CompleteMinigame);
 }
@@ -59,6 +62,7 @@ float PullPantsMinigame::Fraction(float pointerY) const {
 }
 
 void PullPantsMinigame::OnPointerDown(const PointerEventData& _data) {
+    Audio::Get().PlayEffect(pullSound);
     if (Animator* a = anmtr.get()) a->SetBool("Deactivated", true);
     clickDifference_ = PointerHeight(_data) - transform().position().y;
 }
@@ -131,6 +135,7 @@ Routine PullPantsMinigame::PlayPull() {
 }
 
 void PullPantsMinigame::CompleteMinigame() {
+    Audio::Get().PlayEffect(doneSound);
     LevelManager::SetPauseCurrentLevel(false);
     // The event is named after the live level's counter; without one there is nothing to count.
     if (Level* l = Level::instance.get()) {

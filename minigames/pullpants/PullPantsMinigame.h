@@ -9,6 +9,7 @@
 //   {"type": "PullPantsMinigame", "goalPants": "Goal", "percentageToWin": 0.3,
 //    "anmtr": "."}
 #include "platform/animation/Animator.h"
+#include "platform/audio/SoundEffect.h"
 #include "platform/camera/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -27,6 +28,8 @@ public:
     Ref<GameObject> goalPants;    // where the trousers' reference point ends fully pulled down
     float percentageToWin = 0.3f; // win line: 0 the goal, 1 the start
     Ref<Animator> anmtr;          // bool "Deactivated"
+    const SoundEffect* pullSound = nullptr;  // as a finger grabs the trousers
+    const SoundEffect* doneSound = nullptr;  // let go below the win line
 
     Routine DelayStart();
     void StartMinigame();

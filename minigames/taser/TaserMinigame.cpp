@@ -1,6 +1,7 @@
 #include "minigames/taser/TaserMinigame.h"
 
 #include "minigames/taser/TaserBatteries.h"
+#include "platform/audio/Audio.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/services/PublisherAnalytics.h"
@@ -16,6 +17,9 @@ MW_DEFINE_COMPONENT(TaserMinigame) {
     t.Field("electricBuzz", &TaserMinigame::electricBuzz);
     t.Field("correctBatteries", &TaserMinigame::correctBatteries);
     t.Field("canUseLid", &TaserMinigame::canUseLid);
+    t.Field("batterySound", &TaserMinigame::batterySound);
+    t.Field("zapSound", &TaserMinigame::zapSound);
+    t.Field("doneSound", &TaserMinigame::doneSound);
     t.Op("StartMinigame", &TaserMinigame::StartMinigame);
     t.Op("CompleteCondition", &TaserMinigame::CompleteCondition);
     t.Op("CompleteMinigame", &TaserMinigame::CompleteMinigame);
@@ -47,6 +51,7 @@ void TaserMinigame::StartMinigame() {
 }
 
 void TaserMinigame::CompleteCondition() {
+    Audio::Get().PlayEffect(batterySound);
     correctBatteries += 1;
     if (canUseLid) {
         CompleteMinigame();
@@ -58,6 +63,8 @@ void TaserMinigame::CompleteCondition() {
 void TaserMinigame::CompleteMinigame() {
     SetLightFade(false);
     if (GameObject* buzz = electricBuzz.get()) buzz->SetActive(true);
+    Audio::Get().PlayEffect(zapSound);
+    Audio::Get().PlayEffect(doneSound);
     LevelManager::SetPauseCurrentLevel(false);
     // The event is named after the live level's counter; without one there is nothing to count.
     if (Level* l = Level::instance.get()) {

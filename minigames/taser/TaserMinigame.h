@@ -7,6 +7,7 @@
 //    "electricBuzz": "Buzz"}
 #include <vector>
 
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 
@@ -22,6 +23,9 @@ public:
     Ref<GameObject> electricBuzz;  // switched on by the win
     int correctBatteries = 0;      // pieces placed; never reset
     bool canUseLid = false;
+    const SoundEffect* batterySound = nullptr;  // a piece snapping into its slot
+    const SoundEffect* zapSound = nullptr;      // the loaded taser buzzing
+    const SoundEffect* doneSound = nullptr;
 
     // Every piece at its start, its collider on, following touches.
     void StartMinigame();

@@ -2,6 +2,7 @@
 
 #include "feedback/RewardParticles2D.h"
 #include "minigames/wallet/WalletBill.h"
+#include "platform/audio/Audio.h"
 #include "platform/animation/Animator.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "story/Level.h"
@@ -16,6 +17,8 @@ MW_DEFINE_COMPONENT(WalletMinigame) {
     t.Field("currentBill", &WalletMinigame::currentBill);
     t.Field("particleEmmiter", &WalletMinigame::particleEmmiter);
     t.Field("reminder", &WalletMinigame::reminder);
+    t.Field("billSound", &WalletMinigame::billSound);
+    t.Field("doneSound", &WalletMinigame::doneSound);
     t.Op("StartMinigame", &WalletMinigame::StartMinigame);
     t.Op("GoToNextBill", &WalletMinigame::GoToNextBill);
     t.Op("CompleteMinigame", &WalletMinigame::CompleteMinigame);
@@ -68,6 +71,7 @@ void WalletMinigame::StartMinigame() {
 
 void WalletMinigame::GoToNextBill() {
     currentBill += 1;
+    Audio::Get().PlayEffect(billSound);
     if (RewardParticles2D* fx = particleEmmiter.get()) fx->Emit();
     if (Reminder* r = reminder.get()) r->StopReminder();
     if (currentBill >= static_cast<int>(bills.size())) {
@@ -80,6 +84,7 @@ void WalletMinigame::GoToNextBill() {
 }
 
 void WalletMinigame::CompleteMinigame() {
+    Audio::Get().PlayEffect(doneSound);
     SetLightFade(false);
     if (Animator* panel = Panel()) panel->SetBool("isShown", false);
     // The event is named after the live level's counter; without one there is nothing to count.

@@ -10,6 +10,7 @@
 // its nearest ancestor.
 #include <vector>
 
+#include "platform/audio/SoundEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -31,6 +32,8 @@ public:
     int currentBill = 0;                 // only grows
     Ref<RewardParticles2D> particleEmmiter;
     Ref<Reminder> reminder;              // from the second bill on
+    const SoundEffect* billSound = nullptr;  // a bill taken
+    const SoundEffect* doneSound = nullptr;
 
     Routine DelayStart();
     // Every bill back in the wallet and waiting; the current one follows touches.

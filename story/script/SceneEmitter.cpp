@@ -403,19 +403,25 @@ private:
         return v;
     }
 
-    // pickup NAME ITEM [at X Y] [order N] [in PARENT] [hidden] [kind TYPE] [then BEAT]:
+    // pickup NAME ITEM [at X Y] [order N] [in PARENT] [hidden] [kind TYPE] [then BEAT] [sound SFX]:
     // the library's pickup showing the item's icon; taking it puts the item
-    // in the inventory (and makes BEAT current).
+    // in the inventory (and makes BEAT current, and plays SFX).
     Result<Value> Pickup(const SceneItem& item) {
         if (item.words.empty() || item.words[0].rfind("item/", 0) != 0)
             return At(item, 0, "name the item the pickup gives: pickup " + item.name + " item/NAME at X Y");
         const std::string itemId = item.words[0];
         SceneItem rest = item;
-        std::string kind = "ItemPickUp", then;
+        std::string kind = "ItemPickUp", then, sound;
+        size_t soundWord = 0;
         rest.words.clear();
         rest.columns.clear();
         rest.quoted.clear();
         for (size_t i = 1; i < item.words.size(); ++i) {
+            if (item.words[i] == "sound" && i + 1 < item.words.size()) {
+                sound = item.words[++i];
+                soundWord = i;
+                continue;
+            }
             if ((item.words[i] == "kind" || item.words[i] == "then") && i + 1 < item.words.size()) {
                 (item.words[i] == "kind" ? kind : then) = item.words[i + 1];
                 ++i;
@@ -437,6 +443,7 @@ private:
         c.Set("interactable", Value::Bool(true, p));
         c.Set("item", Str(itemId, Here(item, 0)));
         if (!then.empty()) c.Set("nextScriptable", Str(l_.BeatId(then), p));
+        if (!sound.empty()) c.Set("pickupSound", Str(sound, Here(item, soundWord)));
         c.Set("spriteRenderer", Str("./Look", p));
         Value cs = Arr(p);
         cs.Push(std::move(c));
