@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/audio/NoteReader.h"
 #include "platform/audio/Oscillator.h"
@@ -11,6 +13,8 @@ namespace {
 
 constexpr double kRate = Samples::kRate;
 constexpr double kFadeOut = 0.005;
+// No longer than the shortest attack, so a cut note and the next never add up above either.
+constexpr double kCutFade = 0.002;
 
 // An instrument's envelope, its edges at least a few milliseconds long so
 // that no note starts or stops with a click.
@@ -68,15 +72,32 @@ Samples RenderMusic(const MusicPiece& piece) {
         if (!in || !notes) continue;  // Validate refuses these; nothing to play
         const float gain = in->volume * piece.volume;
         const Envelope envelope(*in);
-        for (size_t n = 0; n < notes->notes.size(); ++n) {
-            const Note& note = notes->notes[n];
-            if (note.hz <= 0) continue;
+        const std::vector<Note>& list = notes->notes;
+        auto sounding = [&](size_t from) {
+            while (from < list.size() && list[from].hz <= 0) ++from;
+            return from;
+        };
+        // A track is one voice, as on a chip: the next note cuts the one
+        // before short, so tracks add up to no more than their volumes.
+        // A loop's last note gives way to its first one, heard after the join.
+        const size_t opening = sounding(0);
+        const size_t afterLast = piece.loop && opening < list.size() ? length + SampleAt(list[opening].start * beat)
+                                                                      : SIZE_MAX;
+        const size_t cut = SampleAt(kCutFade);
+        for (size_t n = sounding(0); n < list.size(); n = sounding(n + 1)) {
+            const Note& note = list[n];
             const size_t first = SampleAt(note.start * beat);
+            const size_t next = sounding(n + 1);
+            const size_t cutAt = (next < list.size() ? SampleAt(list[next].start * beat) : afterLast) - first;
             const double held = note.length * beat;
-            const size_t count = std::min(SampleAt(held + envelope.release), mix.size() - std::min(first, mix.size()));
+            size_t count = std::min(SampleAt(held + envelope.release), mix.size() - std::min(first, mix.size()));
+            if (cutAt < count) count = std::min(count, cutAt + cut);
             Oscillator osc(in->wave, static_cast<uint32_t>(t * 100003u + n));
-            for (size_t i = 0; i < count; ++i)
-                mix[first + i] += osc.Next(note.hz, in->duty) * static_cast<float>(envelope.At(i / kRate, held)) * gain;
+            for (size_t i = 0; i < count; ++i) {
+                float level = static_cast<float>(envelope.At(i / kRate, held)) * gain;
+                if (i >= cutAt) level *= 1.0f - static_cast<float>(i - cutAt) / cut;
+                mix[first + i] += osc.Next(note.hz, in->duty) * level;
+            }
         }
     }
 

@@ -301,8 +301,8 @@ MusicPiece Piece(bool loop) {
     piece.instruments.push_back(
         Instrument{.name = "lead", .wave = Wave::Sine, .attack = 0, .release = 0.3f, .volume = 0.8f});
     piece.instruments.push_back(Instrument{.name = "bass", .wave = Wave::Square, .volume = 0.4f, .duty = 0.25f});
-    // The lead is held to the very end, so its release rings past it.
-    piece.tracks.push_back(MusicTrack{.instrument = "lead", .notes = "A4/4 C5/8 E5/8 | A5/2"});
+    // The lead is held to the very end, so its release rings past it, into the rest it starts with.
+    piece.tracks.push_back(MusicTrack{.instrument = "lead", .notes = "r/4 C5/8 E5/8 | A5/2"});
     piece.tracks.push_back(MusicTrack{.instrument = "bass", .notes = "A2/2 r/4 E2/4"});
     return piece;
 }
@@ -324,12 +324,21 @@ TEST(SynthTest, ALoopFoldsItsTailOntoItsStartSoTheJoinIsSmooth) {
     EXPECT_NEAR(once.Seconds(), 2.3f, 0.01f);
     EXPECT_EQ(once.data.back(), 0.0f);
     // The loop hears the last note's release over its start, and only there.
-    EXPECT_GT(std::fabs(s.data[200] - once.data[200]), 0.05f);
+    Samples fold;
+    for (size_t i = 0; i < static_cast<size_t>(0.1 * kRate); ++i) fold.data.push_back(s.data[i] - once.data[i]);
+    EXPECT_GT(Rms(fold), 0.1f);
     for (size_t i = static_cast<size_t>(0.35 * kRate); i < static_cast<size_t>(1.9 * kRate); ++i)
         ASSERT_EQ(s.data[i], once.data[i]) << i;
 }
 
-TEST(SynthTest, ManyLoudTracksTogetherAreLimitedNotClipped) {
+TEST(SynthTest, ATrackPlaysOneNoteAtATimeAndManyLoudTracksAreLimitedNotClipped) {
+    // Long releases do not pile up: each note cuts the one before it short.
+    MusicPiece run;
+    run.volume = 0.5f;
+    run.instruments.push_back(Instrument{.name = "bell", .wave = Wave::Sine, .attack = 0, .release = 1, .volume = 1});
+    run.tracks.push_back(MusicTrack{.instrument = "bell", .notes = "A4/16 C5 E5 A5 E5 C5 A4 E4 A4/2"});
+    EXPECT_LE(Peak(RenderMusic(run)), 0.5f + 1e-4f);
+
     MusicPiece piece;
     piece.volume = 1;
     piece.instruments.push_back(Instrument{.name = "saw", .wave = Wave::Sawtooth, .sustain = 1, .volume = 1});
