@@ -1,0 +1,37 @@
+#include "platform/audio/MixingAudio.h"
+
+namespace mw {
+
+void MixingAudio::DoPlayEffect(const SoundEffect& effect) { mixer_.Play(&bank_.Effect(effect)); }
+
+void MixingAudio::DoPlayMusic(const MusicPiece* piece) {
+    if (piece)
+        mixer_.PlayMusic(&bank_.Music(*piece), piece->loop);
+    else
+        mixer_.PlayMusic(nullptr, false);
+}
+
+void MixingAudio::DoSetVolumes(float effects, float music) { mixer_.SetVolumes(effects, music); }
+
+void MixingAudio::DoSetPaused(bool paused) { mixer_.SetPaused(paused); }
+
+void MixingAudio::ContentReloaded() {
+    mixer_.DropUnheard();
+    bank_.ForgetUnused([&](const Samples* s) { return mixer_.Uses(s); });
+}
+
+void MixingAudio::ReleaseRetired() {
+    if (bank_.hasRetired()) bank_.ReleaseRetired([&](const Samples* s) { return mixer_.Uses(s); });
+}
+
+void MixingAudio::Mix(float* out, int frames) {
+    mixer_.Mix(out, frames);
+    ReleaseRetired();
+}
+
+void MixingAudio::Mix(int16_t* out, int frames) {
+    mixer_.Mix(out, frames);
+    ReleaseRetired();
+}
+
+}  // namespace mw

@@ -1,0 +1,39 @@
+#pragma once
+// The Audio backend that mixes for itself: records are rendered once
+// through a SoundBank and played on a Mixer; the front end pulls the mixed
+// stream with Mix (the desktop feeds it to its sound device).
+#include <cstdint>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+
+namespace mw {
+
+class MixingAudio final : public Audio {
+public:
+    void Mix(float* out, int frames);
+    void Mix(int16_t* out, int frames);
+
+    // A reload replayed the session: the effects it started were heard the
+    // first time round and are dropped, and renders nothing plays are let go
+    // (the old content's records are gone).
+    void ContentReloaded();
+
+    const Mixer& mixer() const { return mixer_; }
+    const SoundBank& bank() const { return bank_; }
+
+protected:
+    void DoPlayEffect(const SoundEffect& effect) override;
+    void DoPlayMusic(const MusicPiece* piece) override;
+    void DoSetVolumes(float effects, float music) override;
+    void DoSetPaused(bool paused) override;
+
+private:
+    void ReleaseRetired();
+
+    SoundBank bank_;
+    Mixer mixer_;
+};
+
+}  // namespace mw
