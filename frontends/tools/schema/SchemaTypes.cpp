@@ -7,6 +7,7 @@
 #include "items/DraggableInteraction.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Located.h"
+#include "platform/audio/MusicPiece.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Text.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -49,7 +50,7 @@ const std::vector<EnumInfo>& KnownEnums() {
         EnumOf<Side>(),              EnumOf<Currency>(),           EnumOf<Background>(),
         EnumOf<Expressions>(),       EnumOf<EyePositions>(),       EnumOf<Expressions_Extra>(),
         EnumOf<ExtraCharacterType>(), EnumOf<Outfits>(),           EnumOf<BACKGROUND_TYPES>(),
-        EnumOf<PDPhases>(),
+        EnumOf<PDPhases>(),          EnumOf<Wave>(),
     };
     return enums;
 }
@@ -61,6 +62,7 @@ const std::vector<StructInfo>& KnownStructs() {
         StructOf<AnimatorLayer>(),     StructOf<Dialogue>(),          StructOf<Option>(),
         StructOf<OptionSelection>(),   StructOf<OutfitElements>(),    StructOf<FactionSkin>(),
         StructOf<EyeBrowInfo>(),       StructOf<GradientKey>(),       StructOf<DraggableInteraction>(),
+        StructOf<Instrument>(),        StructOf<MusicTrack>(),
     };
     return structs;
 }
