@@ -34,10 +34,10 @@ MW_DEFINE_COMPONENT(ScoreWindow) {
     t.Field("endingText", &ScoreWindow::endingText);
     t.Field("endingSeconds", &ScoreWindow::endingSeconds);
     t.Field("endingTapAfter", &ScoreWindow::endingTapAfter);
-}
     t.Field("winSound", &ScoreWindow::winSound);
     t.Field("loseSound", &ScoreWindow::loseSound);
     t.Field("pressSound", &ScoreWindow::pressSound);
+}
 
 namespace {
 
@@ -71,8 +71,8 @@ Animator* ScoreWindow::ButtonAnimator() const {
 }
 
 void ScoreWindow::Show(bool _useRoutine) {
-    Setup();
     Audio::Get().StopMusic();
+    Setup();
     Window::Show(_useRoutine);
 }
 
@@ -91,8 +91,8 @@ Routine ScoreWindow::IEShow() {
     SetBool(anmtrHands, "isShown", true);
     SetBool(anmtrNiceJob, "isShown", isRight);
     SetBool(anmtrFail, "isShown", !isRight);
-    Accessibility::Get().Announce(ResultWords());
     Audio::Get().PlayEffect(isRight ? winSound : loseSound);
+    Accessibility::Get().Announce(ResultWords());
     if (Trace::Enabled()) Trace::Emit("result", {{"text", ResultWords()}});
     co_await WaitSeconds{1.5f};
     if (Animator* a = ButtonAnimator()) a->SetBool("isShown", true);
@@ -184,8 +184,8 @@ void ScoreWindow::LeaveResult(const Ref<Animator>& banner) {
 }
 
 void ScoreWindow::CompleteLevel() {
-    LeaveResult(anmtrNiceJob);
     Audio::Get().PlayEffect(pressSound);
+    LeaveResult(anmtrNiceJob);
     SaveManager::SaveInventory();
     Level* level = Level::instance.get();
     if (level && level->rootScriptableLevel && level->rootScriptableLevel->goesToPD)
@@ -197,8 +197,8 @@ void ScoreWindow::CompleteLevel() {
 }
 
 void ScoreWindow::Retry() {
-    LeaveResult(anmtrFail);
     Audio::Get().PlayEffect(pressSound);
+    LeaveResult(anmtrFail);
     FadeWindow* fade = Fade(gameObject());
     if (fade) {
         fade->SetFadeColor(kWhite);

@@ -25,9 +25,9 @@ MW_DEFINE_COMPONENT(DialogueBoxUI) {
     t.Field("canInteract", &DialogueBoxUI::canInteract);
     t.Field("firstText", &DialogueBoxUI::firstText);
     t.Field("currentDialogue", &DialogueBoxUI::currentDialogue);
-}
     t.Field("lineSound", &DialogueBoxUI::lineSound);
     t.Field("continueSound", &DialogueBoxUI::continueSound);
+}
 
 void DialogueBoxUI::Awake() {
     txtSpeed = 0.01f;
@@ -109,8 +109,8 @@ Routine DialogueBoxUI::IEAutoText() {
         t->maxVisibleCharacters = shown;
     }
     SetShown(true);
-    co_await WaitFrame{};
     Audio::Get().PlayEffect(lineSound);
+    co_await WaitFrame{};
 
     PlaceNameTag();
     co_await WaitSeconds{0.25f};
@@ -137,8 +137,8 @@ Routine DialogueBoxUI::IEText() {
     SetContinueArrowState(false);
     if (Text* t = txtBalloon.get()) t->color = Color::Black();
     SetShown(true);
-    // Straight to the package: this tap is part of the balloon, not a
     if (!currentDialogue.empty()) Audio::Get().PlayEffect(lineSound);
+    // Straight to the package: this tap is part of the balloon, not a
     // feedback the player can switch off.
     Haptics::Get().PlayTransient(1.0f, 1.0f);
     firstText = false;
