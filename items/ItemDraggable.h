@@ -12,6 +12,7 @@
 #include "platform/audio/SoundEffect.h"
 #include "platform/engine/Routine.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -34,7 +35,7 @@ public:
     const SoundEffect* dropRightSound = nullptr;
     const SoundEffect* dropWrongSound = nullptr;
 
-    static constexpr const char* kNotUseful = "Not useful right now";
+    static constexpr const char* kNotUseful = Shown("Not useful right now");
 
     // Touch down and touch up.
     void Subscribe() override;

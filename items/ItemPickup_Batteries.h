@@ -10,6 +10,7 @@
 #include "items/ItemPickUp.h"
 #include "platform/engine/Routine.h"
 #include "ui/DialogueBoxUI.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -23,7 +24,7 @@ public:
     const ScriptableItem* chipsToCompare = nullptr;
     int optionValue = 0;
     int warningsBeforeLoss = 0;
-    std::string warningLine = "Hands off my batteries! Once more and I call the cops.";
+    std::string warningLine = Shown("Hands off my batteries! Once more and I call the cops.");
     int warningSpeaker = 0;      // among the level's extra characters
     float warningSeconds = 3;    // the line stays up this long
 

@@ -7,6 +7,7 @@
 
 #include "items/InteractableObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -21,8 +22,8 @@ public:
     // Hidden when the light goes out and left so: a hint to switch it off
     // has been followed. Empty by default.
     std::vector<Ref<GameObject>> itemsHiddenInTheDark;
-    std::string offAnnouncement = "The light goes out.";
-    std::string onAnnouncement = "The light comes back on.";
+    std::string offAnnouncement = Shown("The light goes out.");
+    std::string onAnnouncement = Shown("The light comes back on.");
 
     void ToggleLight();
     void SetLight(bool _value, bool _ignoreCanInteract);

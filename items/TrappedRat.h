@@ -4,6 +4,7 @@
 // free, and are offered it no more.
 #include "items/InteractableObject.h"
 #include "platform/animation/Animator.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -16,7 +17,7 @@ public:
     const ScriptableLevel* cantFreeRat = nullptr;
     const ScriptableLevel* boneMeal = nullptr;
     Ref<Animator> foodAnim;
-    std::string freedAnnouncement = "The rat is free. It scurries off.";
+    std::string freedAnnouncement = Shown("The rat is free. It scurries off.");
 
     void SetCanFreeRat(bool _value);
     // Timelines and designer calls pass ints: 0 forbids, anything else allows.

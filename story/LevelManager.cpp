@@ -12,6 +12,7 @@
 #include "story/Level.h"
 #include "story/PoliceDepartment.h"
 #include "story/SaveManager.h"
+#include "ui/ShownTexts.h"
 #include "ui/UIManager.h"
 
 namespace mw {
@@ -47,7 +48,7 @@ void LevelManager::LoadLevel() {
         if (GameplayWindow* hud = UIManager::instance->gameplayWindow.get()) {
             hud->ToggleLevelIndicator(level != 0);
             if (level != 0 && hud->txtLevel) {
-                hud->txtLevel->text = Tr("LVL") + " " + std::to_string(level);
+                hud->txtLevel->text = Tr(Shown("LVL")) + " " + std::to_string(level);
                 if (Trace::Enabled()) Trace::Emit("badge", {{"text", hud->txtLevel->text}});
             }
         }

@@ -14,6 +14,7 @@
 #include "platform/services/Accessibility.h"
 #include "story/SaveManager.h"
 #include "ui/AccessibleButton.h"
+#include "ui/ShownTexts.h"
 #include "ui/StoryPause.h"
 #include "ui/UIManager.h"
 
@@ -99,7 +100,7 @@ Routine ScoreWindow::IEShow() {
     Accessibility::Get().Announce(Tr(ResultCaption()));
 }
 
-const char* ScoreWindow::ResultCaption() const { return isRight ? "NEXT" : "TRY AGAIN"; }
+const char* ScoreWindow::ResultCaption() const { return isRight ? Shown("NEXT") : Shown("TRY AGAIN"); }
 
 // Read without creating the entry: only the counter and payments write it.
 int ScoreWindow::StoredMoney() const {
@@ -109,7 +110,7 @@ int ScoreWindow::StoredMoney() const {
 }
 
 std::string ScoreWindow::ResultWords() const {
-    std::string words = Tr(isRight ? "You won." : "You lost.");
+    std::string words = Tr(isRight ? Shown("You won.") : Shown("You lost."));
     // The banner as the player reads it ("NICE JOB!", "BUSTED!").
     const Animator* banner = isRight ? anmtrNiceJob.get() : anmtrFail.get();
     if (const Text* t = banner ? banner->gameObject().GetComponentInChildren<Text>(true) : nullptr)
@@ -121,8 +122,8 @@ std::string ScoreWindow::ResultWords() const {
         const size_t at = text.find("{n}");
         return at == std::string::npos ? text : text.replace(at, 3, std::to_string(n));
     };
-    if (earned > 0) words += " " + amount(Tr("You earned {n}."), earned);
-    else if (earned < 0) words += " " + amount(Tr("You paid {n}."), -earned);
+    if (earned > 0) words += " " + amount(Tr(Shown("You earned {n}.")), earned);
+    else if (earned < 0) words += " " + amount(Tr(Shown("You paid {n}.")), -earned);
     return words;
 }
 
@@ -235,7 +236,7 @@ Routine ScoreWindow::IECompleteLevelAndGoToPD(float _delay) {
         };
         fade->SetFadeColor(kBlack);
         fade->middleTime = 3;
-        fade->ChangeText("Meanwhile...", kWhite);
+        fade->ChangeText(Shown("Meanwhile..."), kWhite);
         fade->Show(true);
     }
     Hide(true);
@@ -270,10 +271,10 @@ Routine ScoreWindow::IECompleteStory() {
     const std::string title = Tr(endingTitle), epilogue = Tr(endingText);
     // The epilogue goes under the title when the cover has a place for it.
     if (fade->fadeSubText) {
-        fade->ChangeText(title, kWhite);
-        fade->ChangeSubText(epilogue);
+        fade->ChangeText(endingTitle, kWhite);
+        fade->ChangeSubText(endingText);
     } else {
-        fade->ChangeText(title.empty() || epilogue.empty() ? title + epilogue : title + "\n\n" + epilogue, kWhite);
+        fade->ShowTranslatedText(title.empty() || epilogue.empty() ? title + epilogue : title + "\n\n" + epilogue, kWhite);
     }
     fade->Show(false);
     Hide(true);

@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/i18n/Strings.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/ShownTexts.h"
 #include "ui/StoryPause.h"
 
 namespace mw {
@@ -118,7 +119,7 @@ void AccessibleButton::OfferContinue(const Component& owner, const RectTransform
     }
     // The story's own tap: there whatever the scene shows.
     if (StoryPause::Held() || owner.gameObject().IsDestroyPending()) return;
-    Accessibility::Get().Offer(Key(owner), 0, Tr("Continue"), rect, [] { StoryPause::PressAdvance(); });
+    Accessibility::Get().Offer(Key(owner), 0, Tr(Shown("Continue")), rect, [] { StoryPause::PressAdvance(); });
 }
 
 void AccessibleButton::OfferButton(const Component& owner, int part, std::string label, Button& button,

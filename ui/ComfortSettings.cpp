@@ -9,6 +9,7 @@
 #include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 namespace {
@@ -114,27 +115,27 @@ const char* ComfortSettings::Name(TextSize size) { return kSizeNames[static_cast
 
 const char* ComfortSettings::Caption(TextSpeed speed) {
     switch (speed) {
-        case TextSpeed::Slower: return "Slower";
-        case TextSpeed::Slow: return "Slow";
-        case TextSpeed::Normal: return "Normal";
-        case TextSpeed::Fast: return "Fast";
-        case TextSpeed::Instant: return "Instant";
+        case TextSpeed::Slower: return Shown("Slower");
+        case TextSpeed::Slow: return Shown("Slow");
+        case TextSpeed::Normal: return Shown("Normal");
+        case TextSpeed::Fast: return Shown("Fast");
+        case TextSpeed::Instant: return Shown("Instant");
     }
-    return "Normal";
+    return Shown("Normal");
 }
 
 const char* ComfortSettings::Caption(TextSize size) {
     switch (size) {
-        case TextSize::Normal: return "Normal";
-        case TextSize::Large: return "Large";
-        case TextSize::Larger: return "Larger";
+        case TextSize::Normal: return Shown("Normal");
+        case TextSize::Large: return Shown("Large");
+        case TextSize::Larger: return Shown("Larger");
     }
-    return "Normal";
+    return Shown("Normal");
 }
 
 const char* ComfortSettings::VolumeCaption(int percent) {
     switch (percent) {
-        case 0: return "Off";
+        case 0: return Shown("Off");
         case 25: return "25%";
         case 50: return "50%";
         case 75: return "75%";

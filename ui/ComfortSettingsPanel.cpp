@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Accessibility.h"
 #include "ui/ComfortSettings.h"
+#include "ui/ShownTexts.h"
 #include "ui/StoryPause.h"
 
 namespace mw {
@@ -51,41 +52,41 @@ void ComfortSettingsPanel::NextTextSpeed() {
     TextSpeed speed = ComfortSettings::Next(ComfortSettings::LoadTextSpeed());
     ComfortSettings::SaveTextSpeed(speed);
     Refresh();
-    Accessibility::Get().Announce(Tr("Text speed: ") + Tr(ComfortSettings::Caption(speed)));
+    Accessibility::Get().Announce(Tr(Shown("Text speed: ")) + Tr(ComfortSettings::Caption(speed)));
 }
 
 void ComfortSettingsPanel::NextTextSize() {
     TextSize size = ComfortSettings::Next(ComfortSettings::LoadTextSize());
     ComfortSettings::SaveTextSize(size);
     Refresh();
-    Accessibility::Get().Announce(Tr("Text size: ") + Tr(ComfortSettings::Caption(size)));
+    Accessibility::Get().Announce(Tr(Shown("Text size: ")) + Tr(ComfortSettings::Caption(size)));
 }
 
 void ComfortSettingsPanel::ToggleReducedMotion() {
     bool reduced = !ComfortSettings::ReducedMotion();
     ComfortSettings::SaveReducedMotion(reduced);
     Refresh();
-    Accessibility::Get().Announce(Tr(reduced ? "Reduced motion: on" : "Reduced motion: off"));
+    Accessibility::Get().Announce(Tr(reduced ? Shown("Reduced motion: on") : Shown("Reduced motion: off")));
 }
 
 void ComfortSettingsPanel::NextLanguage() {
     ComfortSettings::SaveLanguage(ComfortSettings::NextLanguage());
     Refresh();
-    Accessibility::Get().Announce(Tr("Language: ") + Strings::DisplayName(Strings::Get().language()));
+    Accessibility::Get().Announce(Tr(Shown("Language: ")) + Strings::DisplayName(Strings::Get().language()));
 }
 
 void ComfortSettingsPanel::NextEffectsVolume() {
     const int volume = ComfortSettings::NextVolume(ComfortSettings::LoadEffectsVolume());
     ComfortSettings::SaveEffectsVolume(volume);
     Refresh();
-    Accessibility::Get().Announce(Tr("Sound effects: ") + Tr(ComfortSettings::VolumeCaption(volume)));
+    Accessibility::Get().Announce(Tr(Shown("Sound effects: ")) + Tr(ComfortSettings::VolumeCaption(volume)));
 }
 
 void ComfortSettingsPanel::NextMusicVolume() {
     const int volume = ComfortSettings::NextVolume(ComfortSettings::LoadMusicVolume());
     ComfortSettings::SaveMusicVolume(volume);
     Refresh();
-    Accessibility::Get().Announce(Tr("Music: ") + Tr(ComfortSettings::VolumeCaption(volume)));
+    Accessibility::Get().Announce(Tr(Shown("Music: ")) + Tr(ComfortSettings::VolumeCaption(volume)));
 }
 
 void ComfortSettingsPanel::Refresh() {
@@ -98,7 +99,7 @@ void ComfortSettingsPanel::Refresh() {
     labels_.Show();
     if (Text* t = txtTextSpeed.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSpeed()));
     if (Text* t = txtTextSize.get()) t->text = Tr(ComfortSettings::Caption(ComfortSettings::LoadTextSize()));
-    if (Text* t = txtReducedMotion.get()) t->text = Tr(ComfortSettings::ReducedMotion() ? "On" : "Off");
+    if (Text* t = txtReducedMotion.get()) t->text = Tr(ComfortSettings::ReducedMotion() ? Shown("On") : Shown("Off"));
     if (Text* t = txtLanguage.get()) t->text = Strings::DisplayName(Strings::Get().language());
     if (Text* t = txtEffectsVolume.get()) t->text = Tr(ComfortSettings::VolumeCaption(ComfortSettings::LoadEffectsVolume()));
     if (Text* t = txtMusicVolume.get()) t->text = Tr(ComfortSettings::VolumeCaption(ComfortSettings::LoadMusicVolume()));

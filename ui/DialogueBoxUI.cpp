@@ -10,6 +10,7 @@
 #include "platform/services/Haptics.h"
 #include "ui/BalloonTextFit.h"
 #include "ui/ComfortSettings.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -47,7 +48,7 @@ void DialogueBoxUI::SetCurrentDialogue(const std::string& value) {
         // A thought is said as one (callers set "isThought" before the line).
         const Text* tag = txtNameTag.get();
         const bool thought = anim && anim->GetBool("isThought");
-        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? Tr(" thinks: ") : std::string(": ")) + value : value);
+        Accessibility::Get().Announce(tag && !tag->text.empty() ? tag->text + (thought ? Tr(Shown(" thinks: ")) : std::string(": ")) + value : value);
         // Every balloon's line as the player reads it, the game's own ones too.
         if (Trace::Enabled())
             Trace::Emit("balloon", {{"tag", tag ? tag->text : std::string()}, {"color", tag ? Trace::ColorHex(tag->color) : std::string()},

@@ -56,6 +56,13 @@ void FadeWindow::ChangeText(std::string newText, Color newColor) {
     }
 }
 
+void FadeWindow::ShowTranslatedText(std::string shown, Color newColor) {
+    if (Text* t = fadeText.get()) {
+        t->color = newColor;
+        t->text = std::move(shown);
+    }
+}
+
 void FadeWindow::ChangeSubText(std::string newText) {
     if (Text* t = fadeSubText.get()) t->text = Tr(newText);
 }

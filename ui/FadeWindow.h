@@ -28,6 +28,8 @@ public:
     void ChangeText(std::string newText);
     void ChangeText(std::string newText, Color newColor);
     void ChangeSubText(std::string newText);
+    // A text already in the player's language (joined from translated parts).
+    void ShowTranslatedText(std::string shown, Color newColor);
     // Both texts.
     void ClearText();
 

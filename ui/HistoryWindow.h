@@ -11,6 +11,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "ui/ShownTexts.h"
 #include "ui/TranslatedTexts.h"
 
 namespace mw {
@@ -21,7 +22,7 @@ public:
     Ref<GameObject> panel;        // the overlay, active while open (inactive in the template)
     std::vector<Ref<Text>> rows;  // one line each, top to bottom
     Ref<RectTransform> list;      // where a drag scrolls; empty: no dragging
-    std::string emptyText = "No lines yet.";
+    std::string emptyText = Shown("No lines yet.");
 
     void Open();
     void Close();

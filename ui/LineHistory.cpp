@@ -1,6 +1,7 @@
 #include "ui/LineHistory.h"
 
 #include "platform/i18n/Strings.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 namespace {
@@ -43,7 +44,7 @@ const std::vector<HistoryLine>& LineHistory::lines() { return S().lines; }
 uint64_t LineHistory::version() { return S().version; }
 
 std::string LineHistory::Format(const HistoryLine& line) {
-    std::string who = line.speaker.empty() ? std::string() : Tr(line.speaker) + (line.thought ? Tr(" thinks") : std::string()) + ": ";
+    std::string who = line.speaker.empty() ? std::string() : Tr(line.speaker) + (line.thought ? Tr(Shown(" thinks")) : std::string()) + ": ";
     return who + Tr(line.text);
 }
 

@@ -48,6 +48,7 @@ void Strings::Detach() {
     root_.clear();
     language_ = std::string(kSource);
     table_.clear();
+    asked_ = nullptr;
 }
 
 Status Strings::Start(std::string_view chosen) {
@@ -127,6 +128,7 @@ Status Strings::CheckChoice(const FileSource& files, const std::string& root, st
 }
 
 std::string Strings::Translate(std::string_view source) const {
+    if (asked_) asked_->emplace(source);
     if (language_ == kPseudo) return Pseudo(source);
     if (table_.empty()) return std::string(source);
     auto it = table_.find(source);

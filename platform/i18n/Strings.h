@@ -10,6 +10,7 @@
 // for finding text that will not fit.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     static Status CheckChoice(const FileSource& files, const std::string& root, std::string_view lang);
 
     std::string Translate(std::string_view source) const;
+    // Every source asked for from now on goes into `asked` (null: none), so
+    // a test can hold what the game shows against the translators' files.
+    void RecordLookups(std::set<std::string>* asked) { asked_ = asked; }
     // The English a text shown in the current language came from (tools that
     // judge what a text says); the text itself when it is not a translation.
     std::string SourceOf(std::string_view shown) const;
@@ -74,6 +78,7 @@ private:
     std::string root_;
     std::string language_ = std::string(kSource);
     std::map<std::string, std::string, std::less<>> table_;
+    std::set<std::string>* asked_ = nullptr;
 };
 
 // What the player reads for `source` in the current language.

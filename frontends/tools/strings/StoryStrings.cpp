@@ -9,7 +9,7 @@
 #include "story/script/LevelScript.h"
 #include "story/script/ScriptParser.h"
 #include "story/script/ScriptText.h"
-#include "ui/ComfortSettings.h"
+#include "ui/ShownTexts.h"
 
 namespace mw::tools {
 namespace {
@@ -178,6 +178,13 @@ constexpr JsonText kJsonTexts[] = {
     {"labelPrefix", "label", "Before the setting's value on the comfort panel (\"Text speed: Normal\")."},
     {"endingTitle", "result", "The ending card's title."},
     {"endingText", "result", "The ending card's text."},
+    // Content may replace the words these components say by default.
+    {"commentAnnouncement", "label", "Said to a screen reader's user."},
+    {"offAnnouncement", "label", "Said to a screen reader's user."},
+    {"onAnnouncement", "label", "Said to a screen reader's user."},
+    {"freedAnnouncement", "label", "Said to a screen reader's user."},
+    {"warningLine", "label", "A shopkeeper's warning."},
+    {"emptyText", "label", "The history panel before anything was said."},
 };
 
 // "./Value", "icon/wallet": a reference, not words.
@@ -211,46 +218,10 @@ void Walk(const Json& j, const std::string& path, const std::string& file, const
 }
 
 void Fixed(Collector& out) {
-    const std::string file = "ui/ComfortSettings.cpp";
-    const std::vector<std::string> c = {"A value on the comfort panel (text speed, text size, reduced motion)."};
-    for (TextSpeed s : {TextSpeed::Slower, TextSpeed::Slow, TextSpeed::Normal, TextSpeed::Fast, TextSpeed::Instant})
-        out.Add("ui", "label", ComfortSettings::Caption(s), ComfortSettings::Caption(s), file, 0, file, c);
-    for (TextSize s : {TextSize::Normal, TextSize::Large, TextSize::Larger})
-        out.Add("ui", "label", ComfortSettings::Caption(s), ComfortSettings::Caption(s), file, 0, file, c);
-    for (const char* s : {"On", "Off"}) out.Add("ui", "label", s, s, "ui/ComfortSettingsPanel.cpp", 0, "ui/ComfortSettingsPanel.cpp", c);
-    // What the game's own code shows or says; kept in step with it by hand.
-    struct Said {
-        const char* scope;
-        const char* kind;
-        const char* text;
-        const char* file;
-        const char* comment;
-    };
-    static constexpr Said kSaid[] = {
-        {"ui", "label", "Reduced motion: on", "ui/ComfortSettingsPanel.cpp", "What a screen reader says for the setting."},
-        {"ui", "label", "Reduced motion: off", "ui/ComfortSettingsPanel.cpp", "What a screen reader says for the setting."},
-        {"ui", "label", "Language: ", "ui/ComfortSettingsPanel.cpp", "What a screen reader says before the language's name."},
-        {"ui", "label", " thinks", "ui/LineHistory.cpp", "In the history, after the speaker of a thought."},
-        {"ui", "label", " thinks: ", "ui/DialogueBoxUI.cpp", "What a screen reader says after the speaker of a thought."},
-        {"ui", "label", "No lines yet.", "ui/HistoryWindow.h", "The history panel before anything was said."},
-        {"ui", "label", "Continue", "ui/AccessibleButton.cpp", "What a screen reader says for the way on."},
-        {"ui", "label", "LVL", "story/LevelManager.cpp", "Before the level's number."},
-        {"ui", "result", "TRY AGAIN", "story/ScoreWindow.cpp", "The result window's button after a loss."},
-        {"ui", "result", "You won.", "story/ScoreWindow.cpp", "What a screen reader says at the result window."},
-        {"ui", "result", "You lost.", "story/ScoreWindow.cpp", "What a screen reader says at the result window."},
-        {"ui", "result", "You earned {n}.", "story/ScoreWindow.cpp",
-         "Said after the result, with the money the level paid: {n} stands for the amount."},
-        {"ui", "result", "You paid {n}.", "story/ScoreWindow.cpp",
-         "Said after the result, with the money the level cost: {n} stands for the amount."},
-        {"items", "label", "Not useful right now", "items/ItemDraggable.h", "Said when an item is dropped where it does nothing."},
-        {"items", "label", "The light goes out.", "items/Lightbulb.h", "Said to a screen reader's user."},
-        {"items", "label", "The light comes back on.", "items/Lightbulb.h", "Said to a screen reader's user."},
-        {"items", "label", "The rat is free. It scurries off.", "items/TrappedRat.h", "Said to a screen reader's user."},
-        {"items", "label", "Hands off my batteries! Once more and I call the cops.", "items/ItemPickup_Batteries.h",
-         "A shopkeeper's warning."},
-        {"items", "label", "You look at the sandwich.", "items/RottenFood.h", "Said to a screen reader's user."},
-    };
-    for (const Said& s : kSaid) out.Add(s.scope, s.kind, s.text, s.text, s.file, 0, s.file, {s.comment});
+    for (const ShownText& t : kShownTexts) {
+        const std::string text(t.text), file(t.file);
+        out.Add(std::string(t.scope), std::string(t.kind), text, text, file, 0, file, {std::string(t.comment)});
+    }
 }
 
 }  // namespace
