@@ -18,6 +18,7 @@
 
 #include "frontends/host/ContentWatcher.h"
 #include "frontends/host/GameHost.h"
+#include "frontends/host/LiveReplay.h"
 #include "frontends/host/Recording.h"
 
 namespace mw {
@@ -64,7 +65,7 @@ public:
 
     // The content's error while it does not load; shown over the game.
     const std::optional<Error>& error() const { return error_; }
-    static constexpr const char* kBannerObject = "Live Preview Error";
+    static constexpr const char* kBannerObject = kContentErrorObject;
 
 private:
     LivePreview() = default;

@@ -1,5 +1,6 @@
 #include "frontends/host/Replay.h"
 
+#include "frontends/host/LiveReplay.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/FileSource.h"
 #include "platform/input/InputQueue.h"
@@ -29,18 +30,7 @@ Result<std::unique_ptr<GameHost>> StartReplay(const Recording& recording, GameOp
 
 const RecordedFrame* ApplyRecordedFrame(GameHost& host, const Recording& recording, uint64_t frame, size_t& next,
                                         float& seconds) {
-    while (next < recording.frames.size() && recording.frames[next].frame < frame) ++next;
-    if (next >= recording.frames.size() || recording.frames[next].frame != frame) return nullptr;
-    const RecordedFrame& f = recording.frames[next];
-    if (f.frameTime) seconds = *f.frameTime;
-    if (f.screen) Screen::SetSize(f.screen->first, f.screen->second);
-    if (f.setsQueue) {
-        host.input().Clear();
-        for (const RawInputEvent& e : f.queue) host.input().Push(e);
-    }
-    // As the host asked between frames; an id the replay does not offer presses nothing.
-    for (const Accessibility::Request& r : f.accessibility) Accessibility::Get().Perform(r);
-    return &f;
+    return ApplyRecordedFrame(host.input(), recording, frame, next, seconds);
 }
 
 int RunReplay(GameHost& host, const Recording& recording) {

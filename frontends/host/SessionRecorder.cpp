@@ -41,20 +41,19 @@ private:
     PreferenceStore& inner_;
 };
 
-Result<std::unique_ptr<SessionRecorder>> SessionRecorder::Open(const std::string& path, const Recording& header) {
+std::unique_ptr<SessionRecorder> SessionRecorder::InMemory(const Recording& header) {
     auto r = std::unique_ptr<SessionRecorder>(new SessionRecorder());
-    auto out = OutputFile::Open(path, "the recording");
-    if (!out) return out.error();
-    r->out_ = std::move(*out);
-    r->file_ = r->out_->file();
-    r->path_ = path;
-    r->frameTime_ = header.frameTime;
-    r->screenWidth_ = header.screenWidth;
-    r->screenHeight_ = header.screenHeight;
-    r->Line(RecordingHeader(header));
-    r->Flush();
-    if (r->failed_) return Fail(std::string("cannot write the recording: ") + std::strerror(r->error_), "", path);
+    r->memory_ = true;
+    r->Begin(header);
     return r;
+}
+
+void SessionRecorder::Begin(const Recording& header) {
+    frameTime_ = header.frameTime;
+    screenWidth_ = header.screenWidth;
+    screenHeight_ = header.screenHeight;
+    Line(RecordingHeader(header));
+    Flush();
 }
 
 // Without End (the game did not start) the file stays as it was.
@@ -65,6 +64,11 @@ std::unique_ptr<PreferenceStore> SessionRecorder::Watch(PreferenceStore& inner) 
 }
 
 void SessionRecorder::Line(const std::string& line) {
+    if (memory_ && !ended_) {
+        text_ += line;
+        text_ += '\n';
+        return;
+    }
     if (failed_ || !file_) return;
     if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) {
         failed_ = true;
@@ -119,18 +123,12 @@ void SessionRecorder::AfterFrame(InputQueue& queue) { left_ = Contents(queue); }
 
 Status SessionRecorder::End(uint64_t frames) {
     if (ended_) return endStatus_;
-    ended_ = true;
     Line("end " + std::to_string(frames));
+    ended_ = true;
     Flush();
     file_ = nullptr;
     if (!out_) return endStatus_;
-    if (failed_) {
-        out_->KeepPartial();
-        const std::string kept = out_->temporaryPath().empty() ? "" : "; what was recorded is in " + out_->temporaryPath();
-        endStatus_ = Fail(std::string("cannot write the recording: ") + std::strerror(error_) + kept, "", path_);
-    } else {
-        endStatus_ = out_->Commit();
-    }
+    endStatus_ = out_->Finish(failed_, error_);
     out_.reset();
     if (endStatus_) Log::Error(endStatus_->ToString());
     return endStatus_;

@@ -6,7 +6,8 @@
 // requests made since the last frame. The lines go to FILE.partial, moved
 // to FILE at the end (OutputFile.h); every frame that wrote a line is
 // flushed, so a killed game leaves all but the frame in progress in
-// FILE.partial, and FILE as it was.
+// FILE.partial, and FILE as it was. A host without files (the browser's live
+// preview) keeps the same lines in memory instead.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/host/OutputFile.h"
 #include "frontends/host/Recording.h"
 
 namespace mw {
@@ -22,7 +22,10 @@ namespace mw {
 class SessionRecorder {
 public:
     // Replaces `path` at End; fails, touching nothing, when it cannot be written.
+    // Defined beside the file's writer (RecordingFile.cpp), which the browser build leaves out.
     static Result<std::unique_ptr<SessionRecorder>> Open(const std::string& path, const Recording& header);
+    // The lines kept in memory, read back with text().
+    static std::unique_ptr<SessionRecorder> InMemory(const Recording& header);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -41,16 +44,30 @@ public:
     Status End(uint64_t frames);
 
     const std::string& path() const { return path_; }
+    // What an in-memory recorder holds: the session so far, or whole once ended.
+    const std::string& text() const { return text_; }
+
+    // The file the lines go to, put in place at End.
+    class Output {
+    public:
+        virtual ~Output() = default;
+        virtual std::FILE* file() = 0;
+        // `failed`: a write failed with `error` (errno); what was written is kept aside.
+        virtual Status Finish(bool failed, int error) = 0;
+    };
 
 private:
     class WatchStore;
     SessionRecorder() = default;
+    void Begin(const Recording& header);
     void Line(const std::string& line);
     void Flush();
     void StartValue(std::string_view key, const PrefValue* value);
 
-    std::unique_ptr<OutputFile> out_;
+    std::unique_ptr<Output> out_;
     std::FILE* file_ = nullptr;
+    bool memory_ = false;
+    std::string text_;  // the lines, in memory
     std::string path_;
     bool failed_ = false;
     int error_ = 0;  // errno of the failed write
