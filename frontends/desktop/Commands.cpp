@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/desktop/SdlAudio.h"
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
 #include "frontends/host/LivePreview.h"
@@ -25,7 +26,7 @@
 
 namespace mw::desktop {
 
-const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE] [--watch]\n";
+const char* const kPlayUsage = "usage: meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE] [--watch] [--mute]\n";
 const char* const kSnapshotUsage =
     "usage: meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at MOMENT --out FILE.png [--scale K]\n"
     "                          [--screen WxH] [--safe-top N] [--safe-bottom N] [--set KEY=VALUE]... [--lang CODE]\n"
@@ -92,12 +93,17 @@ bool EndsWithPng(const std::string& path) {
 }  // namespace
 
 int PlayCommand(int argc, char** argv) {
-    // --watch takes no value: taken out before the options that do.
+    // --watch and --mute take no value: taken out before the options that do.
     std::vector<char*> args(argv, argv + argc);
-    const auto flag = std::find_if(args.begin() + std::min(argc, 2), args.end(),
-                                   [](const char* a) { return std::string(a) == "--watch"; });
-    const bool watch = flag != args.end();
-    if (watch) args.erase(flag);
+    auto takeFlag = [&](const char* name) {
+        const auto flag = std::find_if(args.begin() + std::min(argc, 2), args.end(),
+                                       [&](const char* a) { return std::string(a) == name; });
+        if (flag == args.end()) return false;
+        args.erase(flag);
+        return true;
+    };
+    const bool watch = takeFlag("--watch");
+    const bool mute = takeFlag("--mute");
     std::map<std::string, std::string> o;
     int status = 0;
     if (!ParseOptions(static_cast<int>(args.size()), args.data(), kPlayUsage,
@@ -130,6 +136,9 @@ int PlayCommand(int argc, char** argv) {
         std::fprintf(stderr, "meanwhile: %s\n", s->ToString().c_str());
         return 1;
     }
+    // Installed before the game starts, so its first music is heard; without
+    // a device (or muted) the game plays silently.
+    std::unique_ptr<SdlAudio> sound = mute ? nullptr : SdlAudio::Open();
     int result = 1;
     if (watch) {
         // Reloads the content on each change and replays the session with it.
@@ -142,6 +151,7 @@ int PlayCommand(int argc, char** argv) {
             WindowOptions window;
             window.painter.contentDir = game.contentDir;
             window.live = live->get();
+            window.sound = sound.get();
             result = PlayInWindow(*(*live)->host(), window);
         }
     } else {
@@ -151,6 +161,7 @@ int PlayCommand(int argc, char** argv) {
         } else {
             WindowOptions window;
             window.painter.contentDir = game.contentDir;
+            window.sound = sound.get();
             result = PlayInWindow(**host, window);
             if (SessionRecorder* recorder = (*host)->recorder())
                 if (Status s = recorder->End((*host)->engine().clock().frame)) {
@@ -159,6 +170,7 @@ int PlayCommand(int argc, char** argv) {
                 }
         }
     }
+    sound.reset();
     StopVideo();
     return result;
 }

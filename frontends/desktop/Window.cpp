@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/desktop/SdlAudio.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/KeyNames.h"
@@ -59,6 +60,7 @@ double Now() {
 Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const WindowOptions& options) {
     auto self = std::unique_ptr<GameWindow>(new GameWindow(host));
     self->live_ = options.live;
+    self->sound_ = options.sound;
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     Screen::SetSafeInsets({});  // a desktop window has no notch
     int w = options.width, h = options.height;
@@ -155,6 +157,11 @@ void GameWindow::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 repaintAll_ = true;
+            if (sound_ && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+                sound_->audio().SetPaused(true);
+            if (sound_ && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED))
+                sound_->audio().SetPaused(false);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -243,10 +250,14 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
         const uint64_t reloads = live_->reloads();
         live_->Step(seconds);
         if (!live_->host()) return false;  // a replay that could not start, said on stderr
-        if (live_->reloads() != reloads) repaintAll_ = true;  // the old content's sprites are gone
+        if (live_->reloads() != reloads) {
+            repaintAll_ = true;  // the old content's sprites are gone
+            if (sound_) sound_->audio().ContentReloaded();
+        }
     } else {
         host_.Step(seconds);
     }
+    if (sound_) sound_->Pump(seconds);
 
     const SDL_Rect vp = viewport();
     const RenderSystem* render = host().engine().Get<RenderSystem>();

@@ -15,11 +15,14 @@
 
 namespace mw::desktop {
 
+class SdlAudio;
+
 struct WindowOptions {
     PainterOptions painter;
     int width = 0, height = 0;  // 0: fitted to the display
     bool vsync = true;
     LivePreview* live = nullptr;  // play --watch: frames step it, and its game changes on a reload
+    SdlAudio* sound = nullptr;    // fed after each game step; paused while the window is hidden
 };
 
 struct FrameStats {
@@ -66,6 +69,7 @@ private:
 
     GameHost& host_;
     LivePreview* live_ = nullptr;
+    SdlAudio* sound_ = nullptr;
     GameHost& host() { return live_ && live_->host() ? *live_->host() : host_; }
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
