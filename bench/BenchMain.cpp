@@ -17,6 +17,7 @@ void RegisterStoreBenchmarks();
 void RegisterStartBenchmarks();
 void RegisterScaleBenchmarks();
 void RegisterWebSizeBenchmarks();
+void RegisterMixerBenchmarks();
 }  // namespace mw::bench
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     RegisterStartBenchmarks();
     RegisterScaleBenchmarks();
     RegisterWebSizeBenchmarks();
+    RegisterMixerBenchmarks();
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
