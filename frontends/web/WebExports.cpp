@@ -10,6 +10,7 @@
 
 #include "frontends/web/BundleFiles.h"
 #include "frontends/web/ObjectLookup.h"
+#include "frontends/web/PageGame.h"
 #include "frontends/web/WebConsole.h"
 #include "frontends/web/WebGame.h"
 #include "platform/i18n/Strings.h"
@@ -36,6 +37,14 @@ const char* StringAnswer(std::optional<std::string> s) {
 }
 
 }  // namespace
+
+namespace mw::web {
+
+std::unique_ptr<WebGame>& PageGame() { return g_game; }
+std::unique_ptr<BundleFiles>& PageBundle() { return g_files; }
+const std::string& PhoneLanguage() { return g_phoneLanguage; }
+
+}  // namespace mw::web
 
 MW_EXPORT(mw_alloc) void* mw_alloc(int32_t size) { return std::malloc(static_cast<size_t>(size > 0 ? size : 1)); }
 MW_EXPORT(mw_free) void mw_free(void* p) { std::free(p); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontends/host/SessionRecorder.h"
 #include "platform/backends/web/LocalStorageStore.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/JsonReader.h"
@@ -14,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/services/PublisherAnalytics.h"
 #include "platform/services/ServicesConfig.h"
+#include "platform/store/MemoryStore.h"
 
 namespace mw::web {
 namespace {
@@ -37,18 +39,53 @@ ServicesConfig BrowserServices(const FileSource& files) {
     return config;
 }
 
+// A replay's events were told as the session played.
+class UntoldEvents final : public EventLog {
+protected:
+    void WriteLine(const std::string&) override {}
+};
+
 }  // namespace
 
 Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_t seed, const std::string& phoneLanguage) {
+    WebGameOptions options;
+    options.seed = seed;
+    options.phoneLanguage = phoneLanguage;
+    return Start(files, options);
+}
+
+Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, const WebGameOptions& options) {
+    const std::string& phoneLanguage = options.phoneLanguage;
     auto game = std::unique_ptr<WebGame>(new WebGame());
     auto content = Content::Load(files, "content", TemplateChecks::Scene);
     if (!content) return content.error();
     game->content_ = std::move(*content);
     if (!game->content_->scene()) return Fail("the content has no scene file", "", "content");
 
+    // The reference screen until the page says what its canvas is (SetWindow).
+    if (!options.replay) {
+        Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
+        Screen::SetSafeInsets({});
+    }
     // Progress first: components read it as soon as they are created.
-    game->store_ = std::make_unique<LocalStorageStore>();
-    PreferenceStore::SetCurrent(game->store_.get());
+    if (options.memoryStore) {
+        game->store_ = std::make_unique<MemoryStore>();
+        for (const auto& [key, value] : options.memoryValues) game->store_->Set(key, value);
+    } else {
+        game->store_ = std::make_unique<LocalStorageStore>();
+    }
+    game->active_ = game->store_.get();
+    if (options.record) {
+        Recording header;
+        header.seed = options.seed;
+        header.screenWidth = Screen::width();
+        header.screenHeight = Screen::height();
+        header.freshStore = options.memoryStore && options.memoryValues.empty();
+        game->recorder_ = SessionRecorder::InMemory(header);
+        game->watching_ = game->recorder_->Watch(*game->store_);
+        game->active_ = game->watching_.get();
+    }
+    PreferenceStore::SetCurrent(game->active_);
     ServicesConfig::SetCurrent(BrowserServices(files));
     // The bundle goes once the game runs; the translations stay.
     if (auto po = files.List("content/strings", ".po"))
@@ -62,7 +99,20 @@ Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_
         const bool known = !phone.empty() && !Strings::CheckChoice(game->strings_, "content", phone);
         if (Status s = Strings::Get().Start(!chosen && known ? phone : std::string())) Log::Error(s->ToString());
     }
-    EventLog::Set(&game->events_);
+    static UntoldEvents untold;
+    if (options.replay) EventLog::Set(&untold);
+    else game->Connect();
+
+    EngineConfig config;
+    config.seed = options.seed;
+    game->engine_ = std::make_unique<Engine>(config);
+    InstantiateAll(*game->content_->scene(), game->engine_->scene());
+    PublisherAnalytics::Get().Start();
+    return game;
+}
+
+void WebGame::Connect() {
+    EventLog::Set(&events_);
     // What the game did (lines, options, loads), kept by the page for tests and tools.
     Trace::SetSink([](std::string_view kind, const TraceFields& fields) {
         Engine* e = Engine::Current();
@@ -71,20 +121,11 @@ Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, uint64_
         for (const auto& [k, v] : fields) line += "," + Trace::EscapeJson(k) + ":" + Trace::ToJson(v);
         ConsoleWrite(4, line + "}");
     });
-    Haptics::Set(&game->haptics_);
-
-    // The reference screen until the page says what its canvas is (SetWindow).
-    Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
-    Screen::SetSafeInsets({});
-    EngineConfig config;
-    config.seed = seed;
-    game->engine_ = std::make_unique<Engine>(config);
-    InstantiateAll(*game->content_->scene(), game->engine_->scene());
-    PublisherAnalytics::Get().Start();
-    return game;
+    Haptics::Set(&haptics_);
 }
 
 WebGame::~WebGame() {
+    if (recorder_ && engine_) recorder_->End(engine_->clock().frame);
     engine_.reset();  // components may still write progress while they go
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
@@ -109,8 +150,18 @@ void WebGame::SetWindow(int width, int height, Screen::Insets insets) {
 
 InputQueue& WebGame::input() { return engine_->Get<InputSystem>()->queue(); }
 
+void WebGame::Step(float seconds) {
+    if (!recorder_) return engine_->Step(seconds);
+    // What the engine will advance by, after its own limits.
+    float s = seconds > engine_->config().maxFrameTime ? engine_->config().maxFrameTime : seconds;
+    if (!(s >= 0)) s = 0;
+    recorder_->BeforeFrame(input(), engine_->clock().frame + 1, s);
+    engine_->Step(s);
+    recorder_->AfterFrame(input());
+}
+
 void WebGame::Frame(float seconds) {
-    engine_->Step(seconds);
+    Step(seconds);
     // localStorage takes each write at once; a store that gathers them saves them here.
     store_->Flush();
     if (const RenderSystem* render = engine_->Get<RenderSystem>()) drawing_.Encode(render->drawList());

@@ -14,6 +14,13 @@ playing.catch(() => {});  // told where it is awaited
 const canvas = document.getElementById('game');
 const status = document.getElementById('status');
 
+// Served by `serve --watch`, the page follows the content folder (live.js)
+// and the game records its session from the start, to come back to the
+// moment after each change. A watching server keeps no offline worker, so a
+// page the worker answers for is not watched and asks nothing of the network.
+const liveStatus = navigator.serviceWorker?.controller ? Promise.resolve(null)
+  : fetch('live/status', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null)).catch(() => null);
+
 // Canvas pixels → the game's screen pixels (y up); null outside the game's area.
 function toScreen(painter, clientX, clientY, clampInside) {
   const rect = canvas.getBoundingClientRect();
@@ -77,11 +84,15 @@ async function main() {
   const game = wasm.game;
   // The phone's language unless the player has chosen one.
   withString((navigator.language || 'en').slice(0, 2), (p, l) => game.mw_set_phone_language(p, l));
-  if (!game.mw_start(1)) {
+  const live = await liveStatus;
+  const follow = (running) => import('./live.js').then((m) => m.followContent(live, running));
+  if (!(live?.watching ? game.mw_live_start(1) : game.mw_start(1))) {
+    if (live?.watching) follow(false);
     showProblem('The game cannot start: see the console.');
     throw new Error('the game cannot start');
   }
   started();
+  if (live?.watching) await follow(true);
   const [{ Painter }, { Pointers }, { AccessibleLayer }, { registerOffline }] = await playing;
   await font;
   const painter = new Painter(canvas, 'content/');
@@ -107,10 +118,3 @@ window.meanwhile.ready.catch((e) => {
   if (!status.textContent || status.textContent.startsWith('Loading')) showProblem(`The game cannot load: ${e.message}`);
   console.error('meanwhile:', e);
 });
-// Served by `serve --watch`: the page follows the content folder (live.js).
-// A watching server keeps no offline worker, so a page the worker answers
-// for is not watched and asks nothing of the network.
-if (!navigator.serviceWorker?.controller) {
-  fetch('live/status', { cache: 'no-store' }).then((r) => (r.ok ? r.json() : null))
-    .then((s) => s?.watching && import('./live.js').then((m) => m.followContent(s))).catch(() => {});
-}

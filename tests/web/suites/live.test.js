@@ -125,9 +125,11 @@ test('a server that does not watch says so and has no other live paths', async (
   for (const p of ['/live/events', '/live/content.bin']) assert.equal((await get(p, plainPort)).status, 404, p);
 });
 
-// The page itself: served with a watch over a copy of the story, it starts
-// again on each saved change, with the saved progress it had.
-test('the page follows the content folder: an edited line shows, an error names the file and line', async () => {
+// The page itself, served with a watch over a copy of the story: each saved
+// change comes back to the moment the player is at (the page is not loaded
+// again), and a broken script shows its error over the game, which plays on
+// with the content it had until the file is fixed.
+test('the page comes back to the same moment with an edited line; a broken script shows over the game still playing', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-live-page-'));
   const story = path.join(dir, 'content');
   fs.cpSync(path.join(root, 'content'), story, { recursive: true });
@@ -141,30 +143,57 @@ test('the page follows the content folder: an edited line shows, an error names 
   try {
     await until(() => watch.version >= 1);
     const phone = await Phone.open(browser, url);
-    await phone.untilLine('Day three without pizza.');
-
-    // The page starts again by itself once the new bundle is there.
-    const restarted = async (change) => {
-      const navigated = phone.page.waitForEvent('load');
-      change();
-      await navigated;
-      phone.console = [];
+    let loads = 0;
+    phone.page.on('load', () => loads++);
+    const live = () => phone.page.evaluate(() => ({ ...window.meanwhile.live }));
+    const shown = (text) => phone.page.evaluate((s) => window.meanwhile.textShown(s), text);
+    const banner = () => phone.text('Live Preview Error');
+    // Saves `text` and waits until the page has the server's new bundle; how long after the server had it.
+    const save = async (text) => {
+      const before = watch.version;
+      fs.writeFileSync(script, text);
+      await until(() => watch.version > before, 10000);
+      const bundled = Date.now();
+      await until(async () => (await live()).version >= watch.version, 10000);
+      return Date.now() - bundled;
     };
-    await restarted(() => fs.writeFileSync(script, original.replace('Day three without pizza.', 'Day four, no pizza.')));
-    await phone.page.evaluate(() => window.meanwhile.ready);
-    await phone.untilLine('Day four, no pizza.');
 
-    const broken = original.replace('look BC\n', 'look BC\nfrobnicate the bulb\n');
-    const line = broken.slice(0, broken.indexOf('frobnicate')).split('\n').length;
-    await restarted(() => fs.writeFileSync(script, broken));
-    await assert.rejects(phone.page.evaluate(() => window.meanwhile.ready));
-    const error = phone.console.find((c) => c.type === 'error' && c.text.includes('level_01.story'));
-    assert.ok(error, JSON.stringify(phone.console));
-    assert.match(error.text, new RegExp(`level_01\\.story: ${line}:1: .*frobnicate`));
-
-    await restarted(() => fs.writeFileSync(script, original));
-    await phone.page.evaluate(() => window.meanwhile.ready);
+    // Three lines in: the third shows whole, waiting for a tap.
     await phone.untilLine('Day three without pizza.');
+    await phone.untilLine('My fridge has one item. It moved.');
+    const third = "I need money. Where's my wallet?";
+    await phone.untilLine(third);
+    await phone.run(2);
+    assert.equal(await shown(third), third);
+
+    const edited = original.replace(third, "I need cash. Where's my wallet?");
+    const ms = await save(edited);
+    t.diagnostic(`the page played the new bundle ${ms} ms after the server had it`);
+    assert.deepEqual(await live(), { version: watch.version, reloads: 1, error: null });
+    assert.equal(await shown("I need cash. Where's my wallet?"), "I need cash. Where's my wallet?");
+    assert.equal(await shown(third), null);
+    assert.equal(await shown('Day three without pizza.'), null, 'not the level\'s start');
+    assert.equal(loads, 0, 'the page was not loaded again');
+
+    // A syntax error: named with file, line and reason, on the page and in the console; the game plays on.
+    const broken = edited.replace('look BC\n', 'look BC\nfrobnicate the bulb\n');
+    const line = broken.slice(0, broken.indexOf('frobnicate')).split('\n').length;
+    await save(broken);
+    const reason = new RegExp(`level_01\\.story: ${line}:1: .*frobnicate`);
+    assert.match((await live()).error, reason);
+    assert.match(await banner(), reason);
+    assert.ok(phone.console.some((c) => c.type === 'error' && reason.test(c.text)), JSON.stringify(phone.console));
+    assert.equal(await shown("I need cash. Where's my wallet?"), "I need cash. Where's my wallet?");
+    await phone.untilLine('Too bright to find anything.');
+    assert.match(await banner(), reason, 'the error stays until the file is fixed');
+
+    // Fixed, with the line now showing edited: the game follows again, at the new moment.
+    await phone.run(2);
+    await save(original.replace('Too bright to find anything.', 'Far too bright in here.'));
+    assert.deepEqual(await live(), { version: watch.version, reloads: 2, error: null });
+    assert.equal(await banner(), null);
+    assert.equal(await shown('Far too bright in here.'), 'Far too bright in here.');
+    assert.equal(loads, 0);
     await phone.close();
   } finally {
     await browser.close();
