@@ -95,7 +95,7 @@ Status Strings::UseText(std::string_view lang, std::string_view poText, const st
     }
     language_ = std::string(lang);
     for (PoEntry& e : po->entries)
-        if (!e.obsolete && e.Translated()) table_[std::move(e.source)] = std::move(e.translation);
+        if (!e.obsolete && e.Translated()) table_.emplace(std::move(e.source), std::move(e.translation));  // the first, as lint says
     return Ok();
 }
 

@@ -107,8 +107,20 @@ void CheckStrings(const LintInput& in, Findings& out) {
         std::map<std::string, const PoEntry*> byContext;
         std::set<std::string> bySource;  // entries written without an id
         std::vector<std::string> outdated;
+        // The game looks a text up by its English: one English, one translation.
+        std::map<std::string, const PoEntry*> shownFor;
         for (const PoEntry& e : po->entries) {
             if (e.obsolete) continue;
+            if (e.Translated()) {
+                auto [first, fresh] = shownFor.emplace(e.source, &e);
+                if (!fresh && first->second->translation != e.translation)
+                    out.Warning(path, std::to_string(e.line),
+                                name + ": \"" + e.source + "\" is translated two ways (" +
+                                    (first->second->context.empty() ? "line " + std::to_string(first->second->line)
+                                                                    : first->second->context) +
+                                    " and " + (e.context.empty() ? "here" : e.context) +
+                                    "); the game shows the first for both");
+            }
             if (haveFont)
                 Glyphs(font, e.translation, path, std::to_string(e.line),
                        "the translation of " + (e.context.empty() ? "\"" + e.source + "\"" : e.context), out);

@@ -95,6 +95,21 @@ TEST_F(LintStringsTest, ACharacterTheFontLacksIsAnErrorNamingItAndTheEntry) {
     EXPECT_FALSE(f.list[1].where.empty());
 }
 
+TEST_F(LintStringsTest, OneEnglishTranslatedTwoWaysIsAWarning) {
+    // The same English as a sign and as an option: the game can show it one way only.
+    std::ofstream(content_ + "/ui/sign.json") << R"({"records": [{"id": "ui/sign", "type": "Template", "objects": [
+        {"name": "Sign", "components": [{"type": "Text", "text": "Listen"}]}]}]})";
+    ASSERT_TRUE(ExportStrings(content_, "de").ok());
+    Write([](PoEntry& e) {
+        if (e.source == "Listen") e.translation = e.context.rfind("ui/", 0) == 0 ? "Hör zu" : "Zuhören";
+    });
+    const std::string lines = Lines(Lint());
+    EXPECT_NE(lines.find("warning: " + po_ + ": "), std::string::npos) << lines;
+    EXPECT_NE(lines.find(": de: \"Listen\" is translated two ways (level_01/option/1b646b71 and ui/label/"), std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("); the game shows the first for both\n"), std::string::npos) << lines;
+}
+
 TEST_F(LintStringsTest, AMalformedFileIsAnErrorWithItsLine) {
     std::ofstream(po_, std::ios::binary) << "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgctxt \"x\"\nmsgid \"a\"\nmsgstr oops\n";
     EXPECT_EQ(Lines(Lint()), "error: " + po_ + ": 6: expected a \"quoted string\" here\n");
