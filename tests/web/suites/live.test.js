@@ -167,6 +167,7 @@ test('the page comes back to the same moment with an edited line; a broken scrip
     assert.equal(await shown(third), third);
 
     const edited = original.replace(third, "I need cash. Where's my wallet?");
+    const traced = (await phone.trace()).length;
     const ms = await save(edited);
     t.diagnostic(`the page played the new bundle ${ms} ms after the server had it`);
     assert.deepEqual(await live(), { version: watch.version, reloads: 1, error: null });
@@ -174,6 +175,7 @@ test('the page comes back to the same moment with an edited line; a broken scrip
     assert.equal(await shown(third), null);
     assert.equal(await shown('Day three without pizza.'), null, 'not the level\'s start');
     assert.equal(loads, 0, 'the page was not loaded again');
+    assert.equal((await phone.trace()).length, traced, 'the replay tells the page nothing again');
 
     // A syntax error: named with file, line and reason, on the page and in the console; the game plays on.
     const broken = edited.replace('look BC\n', 'look BC\nfrobnicate the bulb\n');
@@ -193,8 +195,30 @@ test('the page comes back to the same moment with an edited line; a broken scrip
     assert.deepEqual(await live(), { version: watch.version, reloads: 2, error: null });
     assert.equal(await banner(), null);
     assert.equal(await shown('Far too bright in here.'), 'Far too bright in here.');
+
+    // A line added before the moment changes the timeline: back to the start of the beat, which plays on from there.
+    const longer = original.replace('Too bright to find anything.', 'Far too bright in here.')
+      .replace('look BC\n', 'look BC\nVinnie thinks: Another grey morning.\n');
+    await save(longer);
+    assert.deepEqual(await live(), { version: watch.version, reloads: 3, error: null });
+    assert.equal(await shown('Far too bright in here.'), null);
+    assert.equal((await phone.advance()).text, 'Another grey morning.');
     assert.equal(loads, 0);
     await phone.close();
+
+    // A page opened while the script is broken cannot start; it starts on the first bundle that loads.
+    const before = watch.version;
+    fs.writeFileSync(script, broken);
+    await until(() => watch.version > before);
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(url);
+    await assert.rejects(page.evaluate(() => window.meanwhile.ready));
+    const started = page.waitForEvent('load');
+    fs.writeFileSync(script, original);
+    await started;
+    await page.evaluate(() => window.meanwhile.ready);
+    await context.close();
   } finally {
     await browser.close();
     watch.close();
