@@ -21,7 +21,7 @@ constexpr double kCutFade = 0.002;
 struct Envelope {
     double attack, decay, sustain, release;
     explicit Envelope(const Instrument& in)
-        : attack(std::max(0.002, double(in.attack))), decay(in.decay), sustain(in.sustain),
+        : attack(std::max(0.002, double(in.attack))), decay(std::max(0.002, double(in.decay))), sustain(in.sustain),
           release(std::max(0.005, double(in.release))) {}
 
     // Level `t` seconds into a note held for `held` seconds: attack to full,
