@@ -210,6 +210,8 @@ void ScoreWindow::Retry() {
 }
 
 void ScoreWindow::CompleteLevelWithIntermission(std::string _intermissionText) {
+    // The transition text shows in silence, as a result does; the next level starts its own music.
+    Audio::Get().StopMusic();
     StartCoroutine(IECompleteLevelAndShowText(std::move(_intermissionText)));
 }
 

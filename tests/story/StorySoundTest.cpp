@@ -178,7 +178,7 @@ TEST_F(StorySoundTest, EachLevelAndTheHubHaveTheirMusicAndEveryResultSilencesIt)
                                         "music/comic", "off", "music/station",  // level 2, then the hub
                                         "music/alley", "off",                   // level 3
                                         "music/heist", "off",                   // level 4
-                                        "music/comic",                          // level 5 goes on through its text
+                                        "music/comic", "off",                   // level 5, ended by its transition text
                                         "music/heist", "off", "music/station",  // level 6, the hub
                                         "music/alley", "off",                   // level 7
                                         "music/dungeon", "off",                 // level 8, the end
