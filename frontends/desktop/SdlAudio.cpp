@@ -46,6 +46,10 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudio::Prepare(const Content& content) {
+    for (const auto& [id, record] : content.records()) audio_.Prepare(*record);
+}
+
 int SdlAudio::queuedFrames() const { return static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t)); }
 
 void SdlAudio::Pump(float seconds) {

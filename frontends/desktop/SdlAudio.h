@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/MixingAudio.h"
+#include "platform/content/Content.h"
 
 namespace mw::desktop {
 
@@ -21,6 +22,10 @@ public:
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Renders every sound of the content before play: the story's music
+    // takes tens of milliseconds a piece, more than the device's queue holds.
+    void Prepare(const Content& content);
 
     // After a game frame of `seconds`: tops the device's queue up to one
     // buffer plus that frame's worth.

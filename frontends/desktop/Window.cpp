@@ -61,6 +61,7 @@ Result<std::unique_ptr<GameWindow>> GameWindow::Open(GameHost& host, const Windo
     auto self = std::unique_ptr<GameWindow>(new GameWindow(host));
     self->live_ = options.live;
     self->sound_ = options.sound;
+    if (self->sound_) self->sound_->Prepare(self->host().content());
     Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     Screen::SetSafeInsets({});  // a desktop window has no notch
     int w = options.width, h = options.height;
@@ -252,7 +253,10 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
         if (!live_->host()) return false;  // a replay that could not start, said on stderr
         if (live_->reloads() != reloads) {
             repaintAll_ = true;  // the old content's sprites are gone
-            if (sound_) sound_->audio().ContentReloaded();
+            if (sound_) {
+                sound_->audio().ContentReloaded();
+                sound_->Prepare(live_->host()->content());
+            }
         }
     } else {
         host_.Step(seconds);

@@ -15,6 +15,11 @@ void MixingAudio::DoSetVolumes(float effects, float music) { mixer_.SetVolumes(e
 
 void MixingAudio::DoSetPaused(bool paused) { mixer_.SetPaused(paused); }
 
+void MixingAudio::Prepare(const Record& record) {
+    if (const auto* effect = RecordCast<SoundEffect>(&record)) bank_.Effect(*effect);
+    if (const auto* piece = RecordCast<MusicPiece>(&record)) bank_.Music(*piece);
+}
+
 void MixingAudio::ContentReloaded() {
     mixer_.DropUnheard();
     bank_.ForgetUnused([&](const Samples* s) { return mixer_.Uses(s); });

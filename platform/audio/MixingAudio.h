@@ -15,6 +15,10 @@ public:
     void Mix(float* out, int frames);
     void Mix(int16_t* out, int frames);
 
+    // Renders a sound record now, so that its first play does not stall a
+    // frame; other records are passed over.
+    void Prepare(const Record& record);
+
     // A reload replayed the session: the effects it started were heard the
     // first time round and are dropped, and renders nothing plays are let go
     // (the old content's records are gone).

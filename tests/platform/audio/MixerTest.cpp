@@ -229,6 +229,13 @@ TEST(MixerTest, TheMixingBackendRendersEachRecordOnceAndMixesTheSameEveryTime) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(first.bank().renders(), 3u);
     EXPECT_GT(*std::max_element(a.begin(), a.end()), 0.05f) << "something is heard";
+
+    // Rendered ahead, the same records play the same samples.
+    MixingAudio prepared;
+    for (const auto& [id, record] : content->records()) prepared.Prepare(*record);
+    EXPECT_EQ(prepared.bank().renders(), 3u);
+    EXPECT_EQ(PlayAFewFrames(prepared, *content), a);
+    EXPECT_EQ(prepared.bank().renders(), 3u);
 }
 
 TEST(MixerTest, AChangedRecordIsRenderedAgainAndAReplaysEffectsAreNotHeardTwice) {
