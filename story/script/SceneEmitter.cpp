@@ -417,7 +417,8 @@ private:
         rest.columns.clear();
         rest.quoted.clear();
         for (size_t i = 1; i < item.words.size(); ++i) {
-            if (item.words[i] == "sound" && i + 1 < item.words.size()) {
+            if (item.words[i] == "sound") {
+                if (i + 1 == item.words.size()) return At(item, i, "name the effect after sound: sound sfx/NAME");
                 sound = item.words[++i];
                 soundWord = i;
                 continue;

@@ -11,6 +11,8 @@
 
 #include "frontends/host/HeadlessRun.h"
 #include "platform/camera/Screen.h"
+#include "platform/content/Content.h"
+#include "platform/content/FileSource.h"
 #include "platform/content/JsonReader.h"
 #include "platform/services/MemoryEventLog.h"
 #include "tests/feedback/RealGame.h"
@@ -147,6 +149,50 @@ TEST_F(SceneSoundsTest, WrongCodesAndWrongDropsSoundApartFromRightOnes) {
     EXPECT_EQ(Heard(), (Ids{"sfx/drop_wrong"}));
     ASSERT_TRUE(game.Play(rest.substr(toTee.size())));
     EXPECT_EQ(Heard(), (Ids{"sfx/drop_right"}));
+}
+
+// The real content with one script written otherwise.
+class ScriptChanged final : public FileSource {
+public:
+    ScriptChanged(std::string path, std::string text) : path_(std::move(path)), text_(std::move(text)) {}
+    Result<std::string> Read(const std::string& path) const override {
+        return path == path_ ? Result<std::string>(text_) : disk_.Read(path);
+    }
+    Result<std::vector<std::string>> List(const std::string& dir, const std::string& suffix) const override {
+        return disk_.List(dir, suffix);
+    }
+    bool Exists(const std::string& path) const override { return disk_.Exists(path); }
+    bool Inside(const std::string& root, const std::string& path) const override { return disk_.Inside(root, path); }
+
+private:
+    DiskFiles disk_;
+    std::string path_, text_;
+};
+
+// A pickup line's sound is checked where the script names it.
+TEST(SceneSoundsScriptTest, APickupsSoundIsRefusedAtItsPlaceInTheScript) {
+    const std::string root = std::string(MW_SOURCE_DIR) + "/content";
+    const std::string path = root + "/scripts/level_04.story";
+    auto text = DiskFiles().Read(path);
+    ASSERT_TRUE(text.ok());
+    const std::string line = "pickup Tee item/tee at 0.5 -0.2 in Line sound sfx/pickup\n";
+    const size_t at = text->find(line);
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        const char* written;
+        const char* error;
+    } cases[] = {
+        {"sound sfx/pikup", "scripts/level_04.story: 15:47: no record 'sfx/pikup'"},
+        {"sound", "scripts/level_04.story: 15:41: name the effect after sound: sound sfx/NAME"},
+        {"sound music/comic", "scripts/level_04.story: 15:47: record 'music/comic' is not a SoundEffect"},
+    };
+    for (const auto& c : cases) {
+        std::string changed = *text;
+        changed.replace(at, line.size(), "pickup Tee item/tee at 0.5 -0.2 in Line " + std::string(c.written) + "\n");
+        auto loaded = Content::Load(ScriptChanged(path, changed), root);
+        ASSERT_FALSE(loaded.ok()) << c.written;
+        EXPECT_NE(loaded.error().ToString().find(c.error), std::string::npos) << loaded.error().ToString();
+    }
 }
 
 }  // namespace
