@@ -1,12 +1,15 @@
 // Rendering sounds from their records, as loading (or first use) does: a
-// typical effect, a busy effect with every stage on, and a 30-second piece of
-// three tracks. Time per render, and the bytes the samples hold.
+// typical effect, a busy effect with every stage on, a 30-second piece of
+// three tracks, and every sound of the story at once. Time per render, and
+// the bytes the samples hold.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/audio/EffectSynth.h"
 #include "platform/audio/MusicSynth.h"
+#include "platform/content/Content.h"
+#include "platform/content/FileSource.h"
 
 namespace mw::bench {
 namespace {
@@ -88,9 +91,34 @@ void SynthThirtySecondPiece(benchmark::State& state) {
     Renders(state, [&] { return RenderMusic(p); });
 }
 
+void SynthTheStorysSounds(benchmark::State& state) {
+    DiskFiles files;
+    auto content = Content::Load(files, std::string(MW_SOURCE_DIR) + "/content");
+    if (!content) {
+        state.SkipWithError(content.error().ToString().c_str());
+        return;
+    }
+    size_t bytes = 0, sounds = 0;
+    for (auto _ : state) {
+        bytes = sounds = 0;
+        for (const auto& [id, record] : (*content)->records()) {
+            Samples s;
+            if (const auto* e = RecordCast<SoundEffect>(record.get())) s = RenderEffect(*e);
+            else if (const auto* m = RecordCast<MusicPiece>(record.get())) s = RenderMusic(*m);
+            else continue;
+            bytes += s.data.size() * sizeof(float);
+            ++sounds;
+            benchmark::DoNotOptimize(s.data.data());
+        }
+    }
+    state.counters["sounds"] = static_cast<double>(sounds);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 BENCHMARK(SynthPickup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SynthBusyEffect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SynthThirtySecondPiece)->Unit(benchmark::kMillisecond);
+BENCHMARK(SynthTheStorysSounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mw::bench
