@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "frontends/desktop/SdlAudio.h"
 #include "frontends/desktop/Snapshot.h"
 #include "frontends/desktop/Window.h"
 #include "platform/camera/Screen.h"
@@ -127,7 +128,7 @@ protected:
         if (video_) StopVideo();
         x_.reset();
     }
-    void Open(int w, int h) {
+    void Open(int w, int h, SdlAudio* sound = nullptr) {
         temp.Close();
         GameOptions game;
         game.contentDir = std::string(MW_SOURCE_DIR) + "/content";
@@ -140,6 +141,7 @@ protected:
         options.width = w;
         options.height = h;
         options.vsync = false;
+        options.sound = sound;
         auto opened = GameWindow::Open(*host, options);
         ASSERT_TRUE(opened.ok()) << opened.error().ToString();
         window = std::move(*opened);
@@ -263,6 +265,30 @@ TEST_P(WindowTest, FingersAndKeysReachTheInputQueueByTheirNames) {
     ASSERT_TRUE(window->Frame(1.0f / 60.0f));
     EXPECT_TRUE(input->touches().empty());
     EXPECT_FALSE(input->key(KeyIndex("space")).held);
+}
+
+TEST_P(WindowTest, TheStoryPlaysItsSoundAndAMinimisedWindowIsSilentUntilRestored) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto sound = SdlAudio::Open();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(sound) << SDL_GetError();
+    Open(540, 960, sound.get());
+    RunTo(2.0f);
+    EXPECT_NE(sound->audio().music(), nullptr) << "the first level has its music";
+    EXPECT_GT(sound->queuedFrames(), 0);
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window->window());
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(e);
+    ASSERT_TRUE(window->Frame(1.0f / 60.0f));
+    EXPECT_TRUE(sound->audio().paused());
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(e);
+    ASSERT_TRUE(window->Frame(1.0f / 60.0f));
+    EXPECT_FALSE(sound->audio().paused());
+    window.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowTest, ::testing::Values("", "software"), [](const auto& info) {
