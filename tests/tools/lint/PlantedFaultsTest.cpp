@@ -43,7 +43,7 @@ const Plant kPlants[] = {
      "beat 'l01/root' has no options, but clip 'clip/l01/Found' shows its decision"},
     {"a piece of music where an effect plays", "scripts/level_01.story", "music music/comic\n",
      "music music/comic\nsound music/comic\n",
-     "20:7: operation 'PlaySound' of Level takes a SoundEffect record; 'music/comic' is a MusicPiece"},
+     "21:7: operation 'PlaySound' of Level takes a SoundEffect record; 'music/comic' is a MusicPiece"},
 };
 
 class PlantedFaultsTest : public ::testing::Test {
