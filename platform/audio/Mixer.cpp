@@ -69,18 +69,6 @@ void Mixer::DropUnheard() {
         if (v.samples && v.pos == 0) v = Voice{};
 }
 
-void Mixer::StopEffects() {
-    for (Voice& v : voices_) {
-        if (!v.samples) continue;
-        Voice* tail = std::min_element(std::begin(tails_), std::end(tails_), [](const Voice& a, const Voice& b) {
-            return (a.samples ? a.fade : -1.0f) < (b.samples ? b.fade : -1.0f);
-        });
-        *tail = v;
-        tail->fade = 1;
-        v = Voice{};
-    }
-}
-
 bool Mixer::Uses(const Samples* samples) const {
     for (const Voice& v : voices_)
         if (v.samples == samples) return true;

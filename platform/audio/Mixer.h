@@ -33,8 +33,6 @@ public:
     void SetPaused(bool paused);
     // Effects started but not mixed yet are dropped (a replay's burst).
     void DropUnheard();
-    // Every effect fades out.
-    void StopEffects();
 
     void Mix(float* out, int frames);
     // For devices: the same, as 16-bit samples.
@@ -75,7 +73,7 @@ private:
     void MixTrack(Track& t, float* into, int n);
 
     Voice voices_[kVoices];
-    Voice tails_[kVoices];  // stolen or stopped voices fading out
+    Voice tails_[kVoices];  // stolen voices fading out
     Track music_[kMusicSlots];
     Ramp effects_, musicVolume_, pause_;
     uint64_t plays_ = 0;
