@@ -57,12 +57,33 @@ void Mixer::PlayMusic(const Samples* samples, bool loop) {
     *slot = Track{samples, 0, loop, Ramp{audible ? 0.0f : 1.0f, 1.0f}};
 }
 
+// Ramps matter only to what sounds: over silence a level is taken at once,
+// so the saved volumes given as the game starts hold from the first sample.
 void Mixer::SetVolumes(float effects, float music) {
     effects_.target = Level01(effects);
     musicVolume_.target = Level01(music);
+    if (!EffectsSound()) effects_.gain = effects_.target;
+    if (!MusicSounds()) musicVolume_.gain = musicVolume_.target;
 }
 
-void Mixer::SetPaused(bool paused) { pause_.target = paused ? 0.0f : 1.0f; }
+void Mixer::SetPaused(bool paused) {
+    pause_.target = paused ? 0.0f : 1.0f;
+    if (!EffectsSound() && !MusicSounds()) pause_.gain = pause_.target;
+}
+
+bool Mixer::EffectsSound() const {
+    for (const Voice& v : voices_)
+        if (v.samples) return true;
+    for (const Voice& v : tails_)
+        if (v.samples) return true;
+    return false;
+}
+
+bool Mixer::MusicSounds() const {
+    for (const Track& t : music_)
+        if (t.samples) return true;
+    return false;
+}
 
 void Mixer::DropUnheard() {
     for (Voice& v : voices_)

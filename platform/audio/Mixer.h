@@ -69,6 +69,8 @@ private:
         Ramp level{0, 0};
     };
 
+    bool EffectsSound() const;
+    bool MusicSounds() const;
     void MixChunk(float* out, int n);
     void MixTrack(Track& t, float* into, int n);
 

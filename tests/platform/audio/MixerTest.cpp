@@ -120,6 +120,14 @@ TEST(MixerTest, AVolumeChangeRampsAndMuteReachesExactZero) {
         EXPECT_LE(LargestStep(out), 0.5f * kRampStep * 1.01f);
         EXPECT_FLOAT_EQ(out.back(), 0.5f);
     }
+    // Muted before anything plays (the saved setting, as the game starts):
+    // not a sample is heard.
+    Mixer m;
+    m.SetVolumes(0, 0);
+    m.Play(&steady);
+    m.PlayMusic(&steady, true);
+    const std::vector<float> out = MixFrames(m, 1000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; }));
 }
 
 TEST(MixerTest, PausedIsSilentAndResumeGoesOnFromTheSameSample) {
