@@ -133,7 +133,7 @@ TEST_F(StorySoundTest, TheFirstLevelSoundsAsItPlaysAndTheSameEachTime) {
     EXPECT_EQ(music[1], "off");
 
     // One blip as each line appears (the frame it shows), never one per letter.
-    std::vector<int> blips, taps, others;
+    std::vector<int> blips, taps;
     std::map<std::string, int> effectFrame;
     for (const Heard& h : sounds) {
         if (h.name == "sfx/line") blips.push_back(h.frame);
@@ -168,11 +168,25 @@ TEST_F(StorySoundTest, TheFirstLevelSoundsAsItPlaysAndTheSameEachTime) {
     EXPECT_EQ(again.Sounds(), sounds);
 }
 
+TEST_F(StorySoundTest, ALostLevelSoundsItsJingleAndTryAgainBringsItsMusicBack) {
+    const std::string walk = Walkthrough("level_01");
+    const size_t pick = walk.find("tap-object Option0");
+    ASSERT_NE(pick, std::string::npos);
+    Played run = Play(walk.substr(0, pick) +
+                          "tap-object Option1\nwait 1.6\ntap 100 700\nwait 1.6\ntap 100 700\nwait 3\n"
+                          "tap-object Next\nwait 3\n",
+                      60);
+    ASSERT_EQ(run.status, 0);
+    const std::vector<std::string> effects = run.Names("effect");
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "sfx/lose"), 1);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "sfx/win"), 0);
+    EXPECT_EQ(run.Names("music"), (std::vector<std::string>{"music/comic", "off", "music/comic"}));
+}
+
 TEST_F(StorySoundTest, EachLevelAndTheHubHaveTheirMusicAndEveryResultSilencesIt) {
     Played run = Play(Walkthrough("story"), 300);
     ASSERT_EQ(run.status, 0);
-    // The music playing at each load's next change: each level's own piece,
-    // the hub's, and the result's silence between them.
+    // Each level's own piece and the hub's, with the silence of each level's end between them.
     EXPECT_EQ(run.Names("music"),
               (std::vector<std::string>{"music/comic", "off",                   // level 1 and its result
                                         "music/comic", "off", "music/station",  // level 2, then the hub
