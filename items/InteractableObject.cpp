@@ -4,6 +4,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "platform/i18n/Strings.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/physics/Collider2D.h"
 #include "story/Level.h"
@@ -48,7 +49,7 @@ void InteractableObject::LateUpdate() {
     Shape2D shape;
     if (!c || !c->isActiveAndEnabled() || !c->WorldShape(shape)) return;
     Ref<InteractableObject> self(this);
-    AccessibleButton::OfferAction(*this, 0, AccessibleLabel(),
+    AccessibleButton::OfferAction(*this, 0, Tr(AccessibleLabel()),
                                   AccessibleButton::LayoutRectAt({shape.centre.x, shape.centre.y, 0}, 200), [self] {
                                       if (InteractableObject* o = self.get(); o && o->canInteract)
                                           o->OnPointerDown(PointerEventData{});

@@ -2,6 +2,7 @@
 
 #include "items/Inventory.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Template.h"
@@ -16,6 +17,18 @@
 #include "ui/UIManager.h"
 
 namespace mw {
+namespace {
+
+// The words a level or the hub is built with (a sign, a poster, a
+// minigame's captions) in the player's language. Once, as it is built: the
+// texts the game writes later (lines, names, counts) overwrite these, and
+// overlays that follow a change of language keep their own sources.
+void TranslateBuiltTexts(GameObject* root) {
+    if (root)
+        for (Text* t : root->GetComponentsInChildren<Text>(true)) t->text = Tr(t->text);
+}
+
+}  // namespace
 
 MW_DEFINE_COMPONENT(LevelManager) {
     t.Field("rootLevels", &LevelManager::rootLevels);
@@ -61,6 +74,7 @@ void LevelManager::LoadLevel() {
     if (LoadedAbove(tpl)) return;
     loaded_ = tpl;
     GameObject* root = Instantiate(*tpl, &gameObject());
+    TranslateBuiltTexts(root);
     currentLevel = root ? root->GetComponent<Level>() : nullptr;
     if (root && !currentLevel) Log::Error("Level template " + tpl->id + " has no Level on its root");
     if (Inventory* inventory = Inventory::Current()) inventory->LoadInventory();
@@ -77,6 +91,7 @@ void LevelManager::LoadPD() {
     if (LoadedAbove(policeDepartment)) return;
     loaded_ = policeDepartment;
     GameObject* hub = Instantiate(*policeDepartment, Vec3{0, 0, 0}, Quat::Identity(), &gameObject());
+    TranslateBuiltTexts(hub);
     if (PoliceDepartment* pd = hub ? hub->GetComponent<PoliceDepartment>() : nullptr)
         if (UIManager::instance)
             if (Canvas* canvas = UIManager::instance->canvas()) canvas->worldCamera = pd->PDCamera;

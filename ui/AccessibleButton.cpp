@@ -134,8 +134,9 @@ void AccessibleButton::OfferButton(const Component& owner, int part, std::string
 }
 
 std::string AccessibleButton::CurrentLabel() const {
-    if (const Text* t = labelText.get()) return labelPrefix + t->text;
-    return labelPrefix + label;
+    // The Text shows in the player's language already; the fields are English.
+    if (const Text* t = labelText.get()) return Tr(labelPrefix) + t->text;
+    return Tr(labelPrefix) + Tr(label);
 }
 
 void AccessibleButton::LateUpdate() {

@@ -60,6 +60,10 @@ inline constexpr ShownText kShownTexts[] = {
     {"items", "label", "Hands off my batteries! Once more and I call the cops.", "items/ItemPickup_Batteries.h",
      "A shopkeeper's warning."},
     {"items", "label", "You look at the sandwich.", "items/RottenFood.h", shown::kReader},
+    {"items", "label", "Put on the lid", "minigames/taser/TaserBatteries.cpp", "What a screen reader says for the taser's lid."},
+    {"items", "label", "Put in battery {n}", "minigames/taser/TaserBatteries.cpp",
+     "What a screen reader says for a battery of the taser: {n} stands for its number."},
+    {"items", "label", "Unlock", "minigames/doorlock/LockMinigameButton.cpp", "What a screen reader says for the lock's unlock key."},
 };
 
 namespace shown {

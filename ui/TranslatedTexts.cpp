@@ -8,7 +8,7 @@ namespace mw {
 
 void TranslatedTexts::Collect(const GameObject& root, const std::vector<const Text*>& skip) {
     for (Text* t : root.GetComponentsInChildren<Text>(true))
-        if (std::find(skip.begin(), skip.end(), t) == skip.end()) sources_.emplace_back(t, t->text);
+        if (std::find(skip.begin(), skip.end(), t) == skip.end()) sources_.emplace_back(t, Strings::Get().SourceOf(t->text));
 }
 
 void TranslatedTexts::Show() {

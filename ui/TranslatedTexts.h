@@ -1,7 +1,8 @@
 #pragma once
 // The fixed texts of an authored object (a panel's labels, a hint), shown in
-// the player's language: their English is kept the first time they are seen,
-// and each is looked up again whenever the language changes.
+// the player's language: their English is kept the first time they are seen
+// (also when a text was already shown translated), and each is looked up
+// again whenever the language changes.
 #include <string>
 #include <utility>
 #include <vector>

@@ -2,7 +2,9 @@
 
 #include "minigames/doorlock/LockMinigame.h"
 #include "platform/engine/GameObject.h"
+#include "platform/i18n/Strings.h"
 #include "ui/AccessibleButton.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -37,7 +39,7 @@ std::string LockMinigameButton::AccessibleLabel() const {
     for (const PersistentCall& c : actionsWhenPressed.calls) {
         if (!c.op) continue;
         if (c.op->name == "AddNumber") return std::to_string(c.argument.intParameter);
-        if (c.op->name == "PressUnlock") return "Unlock";
+        if (c.op->name == "PressUnlock") return Tr(Shown("Unlock"));
     }
     return gameObject().name;
 }

@@ -2,10 +2,12 @@
 
 #include "minigames/taser/TaserMinigame.h"
 #include "platform/camera/Camera.h"
+#include "platform/i18n/Strings.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "ui/AccessibleButton.h"
 #include "ui/Helper.h"
+#include "ui/ShownTexts.h"
 
 namespace mw {
 
@@ -79,10 +81,14 @@ bool TaserBatteries::Near() const {
 }
 
 std::string TaserBatteries::AccessibleLabel() const {
-    if (imLid) return "Put on the lid";
+    if (imLid) return Tr(Shown("Put on the lid"));
     if (const TaserMinigame* m = myMinigame.get())
         for (size_t i = 0; i < m->batteries.size(); ++i)
-            if (m->batteries[i].get() == this) return "Put in battery " + std::to_string(i + 1);
+            if (m->batteries[i].get() == this) {
+                std::string said = Tr(Shown("Put in battery {n}"));
+                const size_t at = said.find("{n}");
+                return at == std::string::npos ? said : said.replace(at, 3, std::to_string(i + 1));
+            }
     return "Put in " + gameObject().name;
 }
 
