@@ -57,10 +57,10 @@ Status WebLivePreview::Reload(const FileSource& files) {
     const uint64_t lastFrame = game_->engine().clock().frame;
     game_->recorder()->End(lastFrame);
     auto recording = ParseRecording(game_->recorder()->text(), "the session");
+    if (!recording) return Failed(recording.error());  // the game plays on, no longer recorded
     game_.reset();
     tee_.reset();
     ++reloads_;
-    if (!recording) return Failed(recording.error());
     uint64_t beatFrame = 0;
     if (Status s = Replay(files, *recording, lastFrame, beatFrame, changed ? was.beat : std::string()))
         return Failed(*s);
