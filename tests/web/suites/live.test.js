@@ -129,13 +129,15 @@ test('a server that does not watch says so and has no other live paths', async (
 // change comes back to the moment the player is at (the page is not loaded
 // again), and a broken script shows its error over the game, which plays on
 // with the content it had until the file is fixed.
-test('the page comes back to the same moment with an edited line; a broken script shows over the game still playing', async (t) => {
+test('the page comes back to the same moment (or the beat\'s start) with new content; an error shows over the game still playing', async (t) => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mw-live-page-'));
   const story = path.join(dir, 'content');
   fs.cpSync(path.join(root, 'content'), story, { recursive: true });
   const script = path.join(story, 'scripts', 'level_01.story');
   const original = fs.readFileSync(script, 'utf8');
-  const watch = watchContent(story, { everyMs: 50 });
+  const services = path.join(dir, 'services.json');
+  fs.writeFileSync(services, '{"privacyLinks": []}');
+  const watch = watchContent(story, { everyMs: 50, servicesFile: services });
   const site = createServer(webDir, { live: watch });
   await new Promise((r) => site.listen(0, '127.0.0.1', r));
   const url = `http://127.0.0.1:${site.address().port}/`;
@@ -203,6 +205,16 @@ test('the page comes back to the same moment with an edited line; a broken scrip
     assert.deepEqual(await live(), { version: watch.version, reloads: 3, error: null });
     assert.equal(await shown('Far too bright in here.'), null);
     assert.equal((await phone.advance()).text, 'Another grey morning.');
+
+    // The server cannot bundle the folder: its reason shows the same way, until a bundle comes again.
+    fs.writeFileSync(services, '{"privacyLinks": [');
+    fs.writeFileSync(script, `${longer}\n`);
+    await until(async () => /services\.json/.test((await live()).error ?? ''));
+    assert.match(await banner(), /services\.json: .*JSON/);
+    fs.writeFileSync(services, '{"privacyLinks": []}');
+    await save(longer);
+    assert.deepEqual(await live(), { version: watch.version, reloads: 4, error: null });
+    assert.equal(await banner(), null);
     assert.equal(loads, 0);
     await phone.close();
 
