@@ -100,8 +100,14 @@ Result<std::unique_ptr<WebGame>> WebGame::Start(const FileSource& files, const W
         if (Status s = Strings::Get().Start(!chosen && known ? phone : std::string())) Log::Error(s->ToString());
     }
     static UntoldEvents untold;
-    if (options.replay) EventLog::Set(&untold);
-    else game->Connect();
+    if (options.replay) {
+        EventLog::Set(&untold);
+        // The replay is heard by the silent backend, from silence (its music may be the old content's).
+        Audio::Set(nullptr);
+        Audio::Get().StopMusic();
+    } else {
+        game->Connect();
+    }
 
     EngineConfig config;
     config.seed = options.seed;
@@ -122,6 +128,12 @@ void WebGame::Connect() {
         ConsoleWrite(4, line + "}");
     });
     Haptics::Set(&haptics_);
+    // After a replay the page takes up its volumes and music where it got to.
+    if (const Audio& replayed = Audio::Get(); &replayed != &audio_) {
+        audio_.SetVolumes(replayed.effectsVolume(), replayed.musicVolume());
+        audio_.PlayMusic(replayed.music());
+    }
+    Audio::Set(&audio_);
 }
 
 WebGame::~WebGame() {
@@ -130,6 +142,7 @@ WebGame::~WebGame() {
     PreferenceStore::SetCurrent(nullptr);
     EventLog::Set(nullptr);
     Haptics::Set(nullptr);
+    Audio::Set(nullptr);
     Strings::Get().Detach();
     Trace::SetSink(nullptr);
 }

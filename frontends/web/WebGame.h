@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/web/DrawEncoder.h"
+#include "frontends/web/WebAudio.h"
 #include "frontends/web/WebConsole.h"
 #include "frontends/web/WebHaptics.h"
 #include "platform/content/Content.h"
@@ -81,6 +82,7 @@ private:
     MemoryFiles strings_;  // the translations, kept for a change of language in play
     ConsoleEvents events_;
     WebHaptics haptics_;
+    WebAudio audio_;
     std::unique_ptr<Engine> engine_;
     DrawEncoder drawing_;
 };

@@ -1,9 +1,10 @@
 // Loads the font, the game's WebAssembly and the content, all three at once,
-// and gives the game the page's localStorage, vibration and console.
+// and gives the game the page's localStorage, vibration, sound and console.
 import { part } from './progress.js';
 import { wasiImports, withFallbacks } from './wasi.js';
 import { assetUrl } from './assets.js';
 import { wasm, bytesAt, stringAt, encode } from './wasm-memory.js';
+import { audioImports } from './audio.js';
 
 const STORAGE_REFUSED = -2, STORAGE_MISSING = -1;
 const TRACE_KEPT = 1000;
@@ -104,7 +105,7 @@ async function loadContent(done) {
 async function instantiate(module) {
   const imports = withFallbacks(module, {
     wasi_snapshot_preview1: wasiImports(() => wasm.memory, consoleWrite),
-    mw: hostImports(),
+    mw: { ...hostImports(), ...audioImports() },
   }, consoleWrite);
   const instance = await WebAssembly.instantiate(module, imports);
   wasm.game = instance.exports;

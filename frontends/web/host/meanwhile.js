@@ -4,6 +4,7 @@
 import { loadAll } from './loader.js';
 import { resize, showProblem, start } from './frame-loop.js';
 import { wasm, stringAt, withString } from './wasm-memory.js';
+import { listenForSound } from './audio.js';
 
 // What only drawing and play need, imported while the game loads: on a slow
 // network the game's download and compile need not wait for these modules.
@@ -113,6 +114,7 @@ async function main() {
 
 // Tests wait for this promise; it fails with the reason the game cannot run.
 window.meanwhile = { trace: [] };
+listenForSound();
 window.meanwhile.ready = main();
 window.meanwhile.ready.catch((e) => {
   if (!status.textContent || status.textContent.startsWith('Loading')) showProblem(`The game cannot load: ${e.message}`);
