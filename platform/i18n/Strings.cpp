@@ -168,6 +168,10 @@ std::string Strings::SourceOf(std::string_view shown) const {
 
 std::string Strings::Pseudo(std::string_view source) {
     if (source.empty()) return std::string();  // nothing shows: nothing to lengthen
+    // Symbols and numbers alone ("▲", "100%") read the same in every language.
+    bool hasLetter = false;
+    for (unsigned char c : source) hasLetter = hasLetter || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!hasLetter) return std::string(source);
     std::string out = "[";
     size_t letters = 0;
     for (unsigned char c : source) {

@@ -126,6 +126,8 @@ TEST(PoFileTest, PseudoLanguageAccentsAndLengthens) {
     // 23 characters, 10 of padding (40 % rounded up), in the brackets.
     EXPECT_NE(p.find("ƥížžá·~·~·~·~·~]"), std::string::npos) << p;
     EXPECT_EQ(Strings::Pseudo(""), "");  // nothing shows: nothing to lengthen
+    EXPECT_EQ(Strings::Pseudo("\xE2\x96\xB2"), "\xE2\x96\xB2");  // a symbol (an arrow) and a number read as they are
+    EXPECT_EQ(Strings::Pseudo("100%"), "100%");
     Strings& s = Strings::Get();
     ASSERT_FALSE(s.Use("qps"));
     EXPECT_EQ(Tr("No 1!"), Strings::Pseudo("No 1!"));
