@@ -20,36 +20,50 @@ namespace mw::bench {
 namespace {
 
 constexpr int kFrame = 368;
+constexpr int kEffects = 16;
 
-const char* kSounds = R"({"records": [
-  {"type": "SoundEffect", "id": "sfx/a", "wave": "square", "frequency": 660, "slide": 0.5, "sustain": 0.3, "decay": 0.4},
-  {"type": "SoundEffect", "id": "sfx/b", "wave": "noise", "frequency": 3000, "sustain": 0.2, "decay": 0.5, "lowPass": 4000},
+// Sixteen effects (the same effect twice in one moment is heard once) and a
+// two-track piece.
+std::string Sounds() {
+    std::string records;
+    for (int i = 0; i < kEffects; ++i)
+        records += R"({"type": "SoundEffect", "id": "sfx/)" + std::to_string(i) + R"(", "wave": ")" +
+                   (i % 2 ? "noise" : "square") + R"(", "frequency": )" + std::to_string(300 + 60 * i) +
+                   R"(, "slide": 0.5, "sustain": 0.3, "decay": 0.4, "lowPass": 4000, "seed": )" + std::to_string(i) +
+                   "},\n";
+    return R"({"records": [)" + records + R"(
   {"type": "MusicPiece", "id": "music/loop", "tempo": 110, "loop": true,
    "instruments": [{"name": "bass", "wave": "triangle", "volume": 0.8}, {"name": "lead", "wave": "square", "duty": 0.25}],
    "tracks": [{"instrument": "bass", "notes": "C2/4 C2 G1 A#1 | C2/2 r/2 | F1/4 F1 C2 D#2 | G1/1"},
               {"instrument": "lead", "notes": "E4/8 G4 C5 G4 E4/4 r | D4/8 F4 A4 F4 D4/4 r | C4/2 E4 | G4/1"}]}]})";
+}
 
 template <class Out>
 void Mixing(benchmark::State& state, int voices) {
     MemoryFiles files;
-    files.Add("content/sounds.json", kSounds);
+    files.Add("content/sounds.json", Sounds());
     auto content = Content::Load(files, "content");
     if (!content) Die(content.error().ToString());
-    const SoundEffect* effects[] = {(*content)->Get<SoundEffect>("sfx/a"), (*content)->Get<SoundEffect>("sfx/b")};
     MixingAudio audio;
+    std::vector<const SoundEffect*> effects;
+    for (int i = 0; i < kEffects; ++i) {
+        effects.push_back((*content)->Get<SoundEffect>("sfx/" + std::to_string(i)));
+        audio.Prepare(*effects.back());  // rendered now, not in a timed frame
+    }
     audio.PlayMusic((*content)->Get<MusicPiece>("music/loop"));
-    for (const SoundEffect* e : effects) audio.PlayEffect(e);  // rendered now, not in a timed frame
     std::vector<Out> out(kFrame);
     audio.Mix(out.data(), kFrame);
     std::vector<double> frames;
     int started = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        while (audio.mixer().voicesPlaying() < voices) audio.PlayEffect(effects[started++ % 2]);
+        for (int i = 0; i < kEffects && audio.mixer().voicesPlaying() < voices; ++i)
+            audio.PlayEffect(effects[started++ % kEffects]);
         audio.Mix(out.data(), kFrame);
         benchmark::DoNotOptimize(out.data());
         frames.push_back(MicrosSince(t0));
     }
+    state.counters["voices"] = audio.mixer().voicesPlaying();
     state.counters["frame_us"] = Quantile(frames, 0.5);
     state.counters["frame_p99_us"] = Quantile(frames, 0.99);
 }

@@ -22,11 +22,11 @@ void Mixer::Play(const Samples* samples) {
     // An effect of a moment the player did not hear stays unheard.
     if (!samples || samples->data.empty() || pause_.target == 0) return;
     Voice* slot = nullptr;
-    for (Voice& v : voices_)
-        if (!v.samples) {
-            slot = &v;
-            break;
-        }
+    for (Voice& v : voices_) {
+        // Started twice before a sample of it is heard, it would only be louder.
+        if (v.samples == samples && v.pos == 0) return;
+        if (!v.samples && !slot) slot = &v;
+    }
     if (!slot) {
         slot = std::min_element(std::begin(voices_), std::end(voices_),
                                 [](const Voice& a, const Voice& b) { return a.started < b.started; });

@@ -21,7 +21,8 @@ public:
     static constexpr float kRampSeconds = 0.02f;
     static constexpr float kCrossFadeSeconds = 0.25f;
 
-    // Starts an effect at its first sample.
+    // Starts an effect at its first sample (once, however often it is
+    // asked for before the next Mix).
     void Play(const Samples* samples);
     // The samples already playing keep their place; others cross-fade in
     // (from silence they start at once). nullptr fades the music out.

@@ -50,6 +50,7 @@ TEST(MixerTest, VoicesSumAndEndWithTheirSamples) {
     const Samples a = Constant(0.1f, 100), b = Constant(0.2f, 300);
     m.Play(&a);
     m.Play(&b);
+    m.Play(&b);  // the same sound twice in one moment is heard once, not louder
     EXPECT_EQ(m.voicesPlaying(), 2);
     const std::vector<float> out = MixFrames(m, 400);
     EXPECT_FLOAT_EQ(out[0], 0.3f);
@@ -59,15 +60,22 @@ TEST(MixerTest, VoicesSumAndEndWithTheirSamples) {
     EXPECT_EQ(out[300], 0.0f);
     EXPECT_EQ(m.voicesPlaying(), 0);
     EXPECT_FALSE(m.Uses(&a) || m.Uses(&b));
+
+    // Once it sounds, the same sound again is a second voice over it.
+    m.Play(&b);
+    MixFrames(m, 100);
+    m.Play(&b);
+    EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.4f);
 }
 
 TEST(MixerTest, WhenEveryVoiceIsBusyTheOldestFadesOut) {
     Mixer m;
-    const Samples oldest = Constant(0.3f, 20000), other = Constant(0.01f, 20000);
+    const Samples oldest = Constant(0.3f, 20000);
+    const std::vector<Samples> others(Mixer::kVoices, Constant(0.01f, 20000));
     m.Play(&oldest);
-    for (int i = 1; i < Mixer::kVoices; ++i) m.Play(&other);
+    for (int i = 1; i < Mixer::kVoices; ++i) m.Play(&others[i - 1]);
     MixFrames(m, 100);
-    m.Play(&other);  // the seventeenth
+    m.Play(&others.back());  // the seventeenth
     EXPECT_EQ(m.voicesPlaying(), Mixer::kVoices);
     const std::vector<float> out = MixFrames(m, 1000);
     EXPECT_LT(LargestStep(out), 0.3f / 20) << "the stolen voice stops without a click";
@@ -263,7 +271,7 @@ TEST(MixerTest, AChangedRecordIsRenderedAgainAndAReplaysEffectsAreNotHeardTwice)
 
     // The replay after a reload plays the session's sounds again at once.
     audio.PlayEffect(content->Get<SoundEffect>("sfx/hiss"));
-    EXPECT_EQ(audio.mixer().voicesPlaying(), 4);
+    EXPECT_EQ(audio.mixer().voicesPlaying(), 3);
     audio.ContentReloaded();
     EXPECT_EQ(audio.mixer().voicesPlaying(), 1) << "only the effect already sounding goes on";
     // What nothing plays is let go; the old blip's render stays while it sounds.
