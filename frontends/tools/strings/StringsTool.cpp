@@ -6,6 +6,7 @@
 
 #include "frontends/host/OutputFile.h"
 #include "frontends/tools/strings/StoryStrings.h"
+#include "platform/i18n/Strings.h"
 
 namespace mw::tools {
 namespace {
@@ -23,6 +24,9 @@ Status MakeFolder(const std::string& path) {
 Result<PoFile> Merged(const std::string& content, const std::string& language, std::string& target) {
     if (!IsLanguageCode(language))
         return Fail("'" + language + "' is not a language code (two or three letters, then an optional _REGION)");
+    // The game would never read these files: the source and the pseudo-language need none.
+    if (language == Strings::kSource) return Fail("'en' is the story's own language: it has no translators' file");
+    if (language == Strings::kPseudo) return Fail("'qps' is the pseudo-language, made from the English as the game runs: it has no file");
     target = LanguageFile(content, language);
     bool exists = false;
     auto old = ReadLanguageFile(target, exists);

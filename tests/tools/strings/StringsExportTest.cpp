@@ -220,6 +220,8 @@ TEST_F(StringsExportTest, TheCommandLine) {
         {{"strings", "export", "--lang", "de", "--content", content_}, 0, " strings, 0 translated, 0 fuzzy"},
         {{"strings", "export", "--content", content_}, 2, "export needs --lang LANG"},
         {{"strings", "export", "--lang", "../x", "--content", content_}, 1, "is not a language code"},
+        {{"strings", "export", "--lang", "en", "--content", content_}, 1, "'en' is the story's own language"},
+        {{"strings", "export", "--lang", "qps", "--content", content_}, 1, "'qps' is the pseudo-language"},
         {{"strings", "import", file, "--content", content_}, 1, "is not a language code"},
         {{"strings", "translate"}, 2, "unknown action 'translate'"},
     };
