@@ -27,6 +27,10 @@ test('a German phone shows German lines and the page is marked German', async ()
     // A screen reader hears the line as it is shown: in German.
     await phone.until(async () => (await phone.page.evaluate(() => document.querySelector('.mw-live')?.textContent || ''))
       .includes('Tag drei ohne Pizza.'), 3, 'the German line announced');
+    // The buttons offered to a screen reader are named in German too.
+    await phone.until(async () => (await phone.page.getByRole('button', { name: 'Einstellungen', exact: true }).count()) === 1,
+      3, 'the settings button named in German');
+    assert.equal(await phone.page.getByRole('button', { name: 'Settings', exact: true }).count(), 0);
     // Nothing was saved: the phone's language is a default, not a choice.
     assert.equal(await phone.page.evaluate(() => localStorage.getItem('meanwhile:Language')), null);
   } finally {
