@@ -50,6 +50,17 @@ void SdlAudio::Prepare(const Content& content) {
     for (const auto& [id, record] : content.records()) audio_.Prepare(*record);
 }
 
+void SdlAudio::ContentReloaded(const Content& fresh) {
+    // The music the backend was last given may be a record of the old
+    // content, gone now: it is only compared, never followed, until found.
+    const Record* playing = audio_.music();
+    const MusicPiece* music = nullptr;
+    for (const auto& [id, record] : fresh.records())
+        if (record.get() == playing) music = RecordCast<MusicPiece>(record.get());
+    audio_.ContentReloaded(music);
+    Prepare(fresh);
+}
+
 int SdlAudio::queuedFrames() const { return static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t)); }
 
 void SdlAudio::Pump(float seconds) {

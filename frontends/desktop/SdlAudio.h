@@ -27,6 +27,9 @@ public:
     // takes tens of milliseconds a piece, more than the device's queue holds.
     void Prepare(const Content& content);
 
+    // After a live preview's reload: the game now plays `fresh`.
+    void ContentReloaded(const Content& fresh);
+
     // After a game frame of `seconds`: tops the device's queue up to one
     // buffer plus that frame's worth.
     void Pump(float seconds);

@@ -253,10 +253,7 @@ bool GameWindow::Frame(float seconds, SDL_Surface* capture) {
         if (!live_->host()) return false;  // a replay that could not start, said on stderr
         if (live_->reloads() != reloads) {
             repaintAll_ = true;  // the old content's sprites are gone
-            if (sound_) {
-                sound_->audio().ContentReloaded();
-                sound_->Prepare(live_->host()->content());
-            }
+            if (sound_) sound_->ContentReloaded(live_->host()->content());
         }
     } else {
         host_.Step(seconds);

@@ -20,8 +20,12 @@ void MixingAudio::Prepare(const Record& record) {
     if (const auto* piece = RecordCast<MusicPiece>(&record)) bank_.Music(*piece);
 }
 
-void MixingAudio::ContentReloaded() {
+void MixingAudio::ContentReloaded(const MusicPiece* music) {
     mixer_.DropUnheard();
+    if (!music)
+        StopMusic();
+    else
+        DoPlayMusic(music);  // the same render goes on; an edited piece cross-fades to its new one
     bank_.ForgetUnused([&](const Samples* s) { return mixer_.Uses(s); });
 }
 

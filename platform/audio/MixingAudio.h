@@ -20,9 +20,12 @@ public:
     void Prepare(const Record& record);
 
     // A reload replayed the session: the effects it started were heard the
-    // first time round and are dropped, and renders nothing plays are let go
-    // (the old content's records are gone).
-    void ContentReloaded();
+    // first time round and are dropped, and renders nothing plays are let
+    // go (the old content's records are gone). `music` is the piece the new
+    // game plays (null: none), found among the new records by the front end:
+    // a replay that asks for the piece at the address of the old one is not
+    // passed on, and that piece may have been edited.
+    void ContentReloaded(const MusicPiece* music);
 
     const Mixer& mixer() const { return mixer_; }
     const SoundBank& bank() const { return bank_; }

@@ -254,32 +254,40 @@ TEST(MixerTest, TheMixingBackendRendersEachRecordOnceAndMixesTheSameEveryTime) {
     EXPECT_EQ(prepared.bank().renders(), 3u);
 }
 
-TEST(MixerTest, AChangedRecordIsRenderedAgainAndAReplaysEffectsAreNotHeardTwice) {
+TEST(MixerTest, AfterAReloadEditedSoundsAreRenderedAgainAndTheReplaysEffectsAreNotHeardTwice) {
     auto content = LoadSounds();
     ASSERT_TRUE(content);
     auto* blip = const_cast<SoundEffect*>(content->Get<SoundEffect>("sfx/blip"));
+    auto* piece = const_cast<MusicPiece*>(content->Get<MusicPiece>("music/a"));
     MixingAudio audio;
+    audio.PlayMusic(piece);
     audio.PlayEffect(blip);
-    std::vector<float> before(kFrame);
-    audio.Mix(before.data(), kFrame);
-    // A reload may put an edited record where the old one was.
-    blip->frequency = 440;
-    audio.PlayEffect(blip);
-    EXPECT_EQ(audio.bank().renders(), 2u);
-    audio.PlayEffect(blip);
+    std::vector<float> out(kFrame);
+    audio.Mix(out.data(), kFrame);
     EXPECT_EQ(audio.bank().renders(), 2u);
 
-    // The replay after a reload plays the session's sounds again at once.
+    // A reload may put edited records where the old ones were, and its
+    // replay plays the session's sounds again at once.
+    blip->frequency = 440;
+    piece->tempo = 120;
+    audio.PlayMusic(piece);  // the same address: not passed on
+    audio.PlayEffect(blip);
+    audio.PlayEffect(blip);
     audio.PlayEffect(content->Get<SoundEffect>("sfx/hiss"));
+    EXPECT_EQ(audio.bank().renders(), 4u);
     EXPECT_EQ(audio.mixer().voicesPlaying(), 3);
-    audio.ContentReloaded();
+    audio.ContentReloaded(piece);
+    EXPECT_EQ(audio.bank().renders(), 5u) << "the edited piece is rendered again";
     EXPECT_EQ(audio.mixer().voicesPlaying(), 1) << "only the effect already sounding goes on";
-    // What nothing plays is let go; the old blip's render stays while it sounds.
-    EXPECT_EQ(audio.bank().size(), 0u);
-    EXPECT_TRUE(audio.bank().hasRetired());
-    std::vector<float> rest(kFrame * 5);
-    audio.Mix(rest.data(), kFrame * 5);
-    EXPECT_FALSE(audio.bank().hasRetired());
+    out.resize(Samples::kRate / 2);
+    audio.Mix(out.data(), static_cast<int>(out.size()));
+    EXPECT_FALSE(audio.bank().hasRetired()) << "the old renders are let go once they have faded";
+
+    // A replay whose game plays no music: the piece fades out.
+    audio.ContentReloaded(nullptr);
+    EXPECT_EQ(audio.music(), nullptr);
+    audio.Mix(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(out.back(), 0.0f);
 }
 
 }  // namespace
