@@ -16,7 +16,8 @@ set(MW_FUZZ_TARGETS
   input_script  FuzzInputScript.cpp -
   run_script    FuzzRunScript.cpp   -
   recording     FuzzRecording.cpp   -
-  store         FuzzStore.cpp       -)
+  store         FuzzStore.cpp       -
+  po            FuzzPoFile.cpp      -)
 
 if(MW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -79,6 +80,8 @@ foreach(i RANGE 0 ${_mw_fuzz_last} 3)
       list(APPEND inputs ${MW_FUZZ_DIR}/regressions/content ${MW_FUZZ_DIR}/corpus/content
         ${CMAKE_CURRENT_SOURCE_DIR}/content)
       list(REMOVE_DUPLICATES inputs)
+    elseif(name STREQUAL "po")
+      list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/content/strings)
     elseif(name STREQUAL "store")
       list(APPEND inputs ${CMAKE_CURRENT_BINARY_DIR}/fuzz-seeds/store)
     endif()
