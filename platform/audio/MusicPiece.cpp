@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/NoteReader.h"
+#include "platform/audio/ValueText.h"
 
 namespace mw {
 
@@ -37,22 +38,15 @@ namespace {
 constexpr float kLongestSeconds = 300;
 constexpr float kLongestEnvelope = 10;
 
-std::string Num(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 Status MusicPiece::Validate() const {
     auto at = [&](const std::string& path) { return where + path; };
     if (!(tempo > 0 && tempo <= 1000))
-        return Fail("tempo must be above 0 and at most 1000 quarter notes a minute (it is " + Num(tempo) + ")",
+        return Fail("tempo must be above 0 and at most 1000 quarter notes a minute (it is " + ValueText(tempo) + ")",
                     at("/tempo"), file);
     if (!(volume >= 0 && volume <= 1))
-        return Fail("volume must be 0 to 1 (it is " + Num(volume) + ")", at("/volume"), file);
+        return Fail("volume must be 0 to 1 (it is " + ValueText(volume) + ")", at("/volume"), file);
     if (instruments.empty()) return Fail("a piece needs at least one instrument", at("/instruments"), file);
     for (size_t i = 0; i < instruments.size(); ++i) {
         const Instrument& in = instruments[i];
@@ -71,8 +65,8 @@ Status MusicPiece::Validate() const {
                       {"volume", in.volume, 1},                {"duty", in.duty, 1}};
         for (const auto& r : ranges)
             if (!(r.value >= 0 && r.value <= r.hi))
-                return Fail(std::string(r.field) + " must be 0 to " + Num(r.hi) +
-                                (r.hi == kLongestEnvelope ? " seconds" : "") + " (it is " + Num(r.value) + ")",
+                return Fail(std::string(r.field) + " must be 0 to " + ValueText(r.hi) +
+                                (r.hi == kLongestEnvelope ? " seconds" : "") + " (it is " + ValueText(r.value) + ")",
                             at(path + "/" + r.field), file);
     }
     if (tracks.empty()) return Fail("a piece needs at least one track", at("/tracks"), file);
@@ -93,7 +87,7 @@ Status MusicPiece::Validate() const {
     }
     const float seconds = Length();
     if (seconds > kLongestSeconds)
-        return Fail("a piece lasts at most " + Num(kLongestSeconds) + " seconds (this one lasts " + Num(seconds) + ")",
+        return Fail("a piece lasts at most " + ValueText(kLongestSeconds) + " seconds (this one lasts " + ValueText(seconds) + ")",
                     where, file);
     return Ok();
 }

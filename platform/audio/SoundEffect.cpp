@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio/Samples.h"
+#include "platform/audio/ValueText.h"
 
 namespace mw {
 
@@ -41,13 +42,6 @@ constexpr float kNyquist = Samples::kRate / 2.0f;
 // Effects are short; a longer one is a typo that would fill memory.
 constexpr float kLongestSeconds = 10;
 
-std::string Num(float v) {
-    std::string s = std::to_string(v);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 Status SoundEffect::Validate() const {
@@ -57,8 +51,8 @@ Status SoundEffect::Validate() const {
     // NaN fails every comparison, so each check is written as "not in range".
     auto within = [&](const char* field, float v, float lo, float hi, const char* unit) -> Status {
         if (v >= lo && v <= hi) return Ok();
-        return fail(field, std::string(field) + " must be " + Num(lo) + " to " + Num(hi) + unit + " (it is " +
-                               Num(v) + ")");
+        return fail(field, std::string(field) + " must be " + ValueText(lo) + " to " + ValueText(hi) + unit + " (it is " +
+                               ValueText(v) + ")");
     };
     const struct {
         const char* field;
@@ -89,14 +83,14 @@ Status SoundEffect::Validate() const {
         {"volume", volume, 0, 1, ""},
     };
     if (!(frequency > 0 && frequency <= kNyquist))
-        return fail("frequency", "frequency must be above 0 and at most " + Num(kNyquist) + " Hz (it is " +
-                                     Num(frequency) + ")");
+        return fail("frequency", "frequency must be above 0 and at most " + ValueText(kNyquist) + " Hz (it is " +
+                                     ValueText(frequency) + ")");
     for (const auto& r : ranges)
         if (Status s = within(r.field, r.value, r.lo, r.hi, r.unit)) return s;
     if (!(Length() > 0)) return Fail("a sound needs a length: attack, sustain or decay above 0", where, file);
     if (Length() > kLongestSeconds)
-        return Fail("attack, sustain and decay together last at most " + Num(kLongestSeconds) + " seconds (they are " +
-                        Num(Length()) + ")",
+        return Fail("attack, sustain and decay together last at most " + ValueText(kLongestSeconds) + " seconds (they are " +
+                        ValueText(Length()) + ")",
                     where, file);
     if (minFrequency > 0 && minFrequency >= frequency)
         return fail("minFrequency", "minFrequency must be below frequency, or the sound stops before it starts");
