@@ -172,7 +172,14 @@ uint64_t ReplayRecordedFrames(const Recording& recording, uint64_t lastFrame, co
     float seconds = recording.frameTime;
     size_t next = 0;
     Held held;
+    // Only the last frame shows, so only it is drawn: drawing was a quarter of a replay's time.
+    struct Drawing {
+        Engine& e;
+        bool was;
+        ~Drawing() { e.SetDrawing(was); }
+    } drawing{engine, engine.drawing()};
     for (uint64_t frame = engine.clock().frame + 1; frame <= lastFrame; ++frame) {
+        engine.SetDrawing(drawing.was && frame == lastFrame);
         if (const RecordedFrame* f = ApplyRecordedFrame(input, recording, frame, next, seconds); f && f->setsQueue)
             for (const RawInputEvent& e : f->queue) Hold(held, e);
         step(seconds);

@@ -85,7 +85,8 @@ void Engine::Step(float realSeconds) {
     scene_->CallLateUpdate();
 
     clock_.phase = FramePhase::Draw;
-    for (auto& [t, s] : systems_) s->Draw();
+    if (drawing_)
+        for (auto& [t, s] : systems_) s->Draw();
 
     clock_.phase = FramePhase::EndOfFrame;
     scene_->routines().ResumeEndOfFrame();

@@ -49,6 +49,12 @@ public:
     // host commits the frame's saved progress.
     void SetFrameEndHook(std::function<void()> hook) { frameEnd_ = std::move(hook); }
 
+    // Off, frames skip the draw phase: the draw list is only read by front
+    // ends, so a replay no one watches need not collect it. The list left
+    // is the last one drawn until the next frame that draws.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+
     // One frame of the fixed frame time.
     void Step() { Step(config_.frameTime); }
     // One frame of `realSeconds` (front ends), capped at maxFrameTime so a
@@ -71,6 +77,7 @@ public:
     static Engine* Current();
 
 private:
+    bool drawing_ = true;
     EngineConfig config_;
     Clock clock_;
     Rng rng_;

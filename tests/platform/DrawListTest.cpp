@@ -160,5 +160,19 @@ TEST_F(DrawListTest, UiScalesToTheScreenAndFadesWithItsGroup) {
     EXPECT_TRUE(engine.Get<RenderSystem>()->drawList().layers[1].items.empty());
 }
 
+// A replay steps without drawing; what shows is the last list drawn, then the
+// first frame drawn again shows the scene as it is by then.
+TEST_F(DrawListTest, FramesWithoutDrawingKeepTheLastListDrawn) {
+    SpriteRenderer* hero = Sprite("Hero", "face", {1, 0, 0}, 1);
+    const std::string before = Frame();
+    engine.SetDrawing(false);
+    hero->transform().localPosition = {-1, 0, 0};
+    EXPECT_EQ(Frame(), before);
+    engine.SetDrawing(true);
+    const std::string after = Frame();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.find("Hero") != std::string::npos, before.find("Hero") != std::string::npos);
+}
+
 }  // namespace
 }  // namespace mw::test
