@@ -46,8 +46,8 @@ constexpr const char* kUsage =
     "       meanwhile explore [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--store FILE]\n"
     "       meanwhile report EVENTS_FILE [--json]\n"
 #ifdef MW_HAVE_DESKTOP
-    "       meanwhile play [--content DIR] [--store FILE] [--record FILE]\n"
-    "       meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at SECONDS --out FILE.png [--scale K]\n"
+    "       meanwhile play [--content DIR] [--store FILE] [--record FILE] [--lang CODE] [--watch] [--mute]\n"
+    "       meanwhile snapshot [--content DIR] [--store FILE] [--script FILE] --at MOMENT --out FILE.png [--scale K]\n"
     "       meanwhile look [--content DIR] [--level N]... [--budget SECONDS] [--json FILE] [--shots DIR] [--screen WxH]\n"
 #endif
     ;
