@@ -5,9 +5,28 @@
 #include <vector>
 
 #include "frontends/desktop/Snapshot.h"
+#include "frontends/desktop/TextLayout.h"
 
 namespace mw::desktop {
 namespace {
+
+constexpr int kMaxFontPixels = 512;  // as the painter's
+
+int Row(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft: case TextAlignment::Top: case TextAlignment::TopRight: return 0;
+        case TextAlignment::Left: case TextAlignment::Center: case TextAlignment::Right: return 1;
+        default: return 2;
+    }
+}
+
+int Column(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::TopLeft: case TextAlignment::Left: case TextAlignment::BottomLeft: return 0;
+        case TextAlignment::Top: case TextAlignment::Center: case TextAlignment::Bottom: return 1;
+        default: return 2;
+    }
+}
 
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
@@ -65,7 +84,37 @@ Result<std::unique_ptr<LookPixels>> LookPixels::Create(float scale, PainterOptio
     return p;
 }
 
-LookPixels::~LookPixels() { Release(); }
+LookPixels::~LookPixels() {
+    Release();
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (ttf_) TTF_Quit();
+}
+
+void LookPixels::Layout(const DrawItem& item, int pixels, look::TextInk& out) {
+    if (!ttf_) ttf_ = TTF_Init() == 0;
+    auto it = fonts_.find(pixels);
+    if (it == fonts_.end()) {
+        const std::string path = options_.fontPath.empty() ? DefaultFontPath() : options_.fontPath;
+        it = fonts_.emplace(pixels, ttf_ ? TTF_OpenFont(path.c_str(), pixels) : nullptr).first;
+    }
+    TTF_Font* font = it->second;
+    if (!font) return;
+    const float unit = item.fontSize / static_cast<float>(pixels);
+    std::string scratch;
+    auto measure = [&](std::string_view s) {
+        scratch.assign(s);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w) * unit;
+    };
+    const std::vector<TextLine> lines = BreakLines(item.text, item.wordWrap, item.size.x, measure);
+    out.lines = static_cast<int>(lines.size());
+    out.lineHeight = static_cast<float>(TTF_FontHeight(font)) * unit;
+    out.lineSkip = static_cast<float>(TTF_FontLineSkip(font)) * unit;
+    out.block.y = static_cast<float>(lines.size() - 1) * out.lineSkip + out.lineHeight;
+    out.block.x = 0;
+    for (const TextLine& l : lines) out.block.x = std::max(out.block.x, l.width);
+}
 
 // Painters before their renderers, renderers before their surfaces.
 void LookPixels::Release() {
@@ -103,10 +152,21 @@ std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const 
     std::vector<float> ratios;
     for (size_t t = 0; t < texts.size(); ++t) {
         const DrawItem& item = list.layers[texts[t].layer].items[texts[t].item];
-        // Only the text's own box changes (the whole screen for a text laid around a point).
-        const Rect box = look::ItemRect(item);
+        look::TextInk& r = out[t];
+        const float wanted = item.fontSize * std::sqrt(std::fabs(item.transform.Determinant()) * sx * sy);
+        if (wanted >= 1) Layout(item, std::clamp(static_cast<int>(std::lround(wanted)), 1, kMaxFontPixels), r);
+        // Only the text's own box and the lines laid out in it change (the
+        // whole screen for a text laid around a point).
         SDL_Rect clip = viewport;
         if (item.size.x > 0 && item.size.y > 0) {
+            DrawItem reach = item;
+            reach.size = {std::max(item.size.x, r.block.x), std::max(item.size.y, r.block.y)};
+            // Lines that do not fit stick out on the side the alignment leaves open.
+            const int row = Row(item.alignment), column = Column(item.alignment);
+            const Vec2 shift{column == 0 ? (reach.size.x - item.size.x) * 0.5f : column == 2 ? (item.size.x - reach.size.x) * 0.5f : 0,
+                             row == 0 ? (item.size.y - reach.size.y) * 0.5f : row == 2 ? (reach.size.y - item.size.y) * 0.5f : 0};
+            reach.transform = item.transform * Affine2::Translate(shift);
+            const Rect box = look::ItemRect(reach);
             const int pad = 4;
             clip = {static_cast<int>(box.x * sx) - pad, static_cast<int>((list.screenHeight - box.y - box.height) * sy) - pad,
                     static_cast<int>(box.width * sx) + 2 * pad, static_cast<int>(box.height * sy) + 2 * pad};
@@ -132,7 +192,6 @@ std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const 
                 ratios.push_back(ContrastRatio(seen, a));
             }
         if (x1 < 0) continue;
-        look::TextInk& r = out[t];
         r.drawn = true;
         r.ink = {x0 / sx, list.screenHeight - (y1 + 1) / sy, (x1 - x0 + 1) / sx, (y1 - y0 + 1) / sy};
         // The quarter of the glyphs on the worst ground decides: a text half on a light wall is half unreadable.

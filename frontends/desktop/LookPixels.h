@@ -4,7 +4,9 @@
 // once with what is under it and once with it on top; the pixels that
 // change are its glyphs, and what was there before is what it is read on.
 #include <SDL.h>
+#include <SDL_ttf.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ public:
 private:
     LookPixels() = default;
     void Release();
+    // Lays the text out as the painter does at `pixels` font pixels.
+    void Layout(const DrawItem& item, int pixels, look::TextInk& out);
 
     float scale_ = 0.5f;
     PainterOptions options_;
@@ -34,6 +38,8 @@ private:
     SDL_Renderer* underRenderer_ = nullptr;
     SDL_Renderer* withRenderer_ = nullptr;
     std::unique_ptr<Painter> underPainter_, withPainter_;
+    std::map<int, TTF_Font*> fonts_;  // by pixel size, for laying texts out
+    bool ttf_ = false;
 };
 
 // WCAG relative luminance contrast of two opaque colours (1 to 21).

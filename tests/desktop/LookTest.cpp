@@ -95,11 +95,26 @@ const char* kLevel = "levels/level.json";
 const char* kHeroBalloon = "/root/children/2/children/0";
 const char* kExtraBalloon = "/root/children/2/children/1";
 
+// A sign on the level: a dark board with words written on it.
+const char* kSignSprite =
+    R"({"type": "Sprite", "id": "prop/sign", "size": [2, 1], "shapes": [{"kind": "rect", "size": [2, 1], "fill": [0.2, 0.1, 0.05, 1]}]})";
+
+std::vector<Change> Sign(const std::string& words, const std::string& at = "[0, 3, 0]") {
+    return {{"story/shared.json", "/records/-", kSignSprite},
+            {kLevel, "/root/children/-",
+             R"({"name": "Sign", "position": )" + at +
+                 R"(, "components": [{"type": "SpriteRenderer", "sprite": "prop/sign", "sortingOrder": 2}],
+                 "children": [{"name": "Words", "components": [{"type": "Text", "text": ")" + words +
+                 R"(", "fontSize": 5, "alignment": "center", "color": [1, 1, 1, 1], "sortingOrder": 3}]}]})"}};
+}
+
 TEST(LookTest, TheStoryAsWrittenShowsNothingWrong) {
-    LookResult r = LookAt({}, {});
-    EXPECT_TRUE(r.findings.empty()) << Listed(r);
-    EXPECT_GT(r.moments, 5);  // the load, the lines, the waits and the result were looked at
-    EXPECT_FALSE(r.Failed());
+    for (const auto& changes : {std::vector<Change>{}, Sign("OPEN")}) {
+        LookResult r = LookAt(changes, {});
+        EXPECT_TRUE(r.findings.empty()) << Listed(r);
+        EXPECT_GT(r.moments, 5);  // the load, the lines, the waits and the result were looked at
+        EXPECT_FALSE(r.Failed());
+    }
 }
 
 TEST(LookTest, EachKindOfFaultIsFoundWithWhatToChange) {
@@ -135,6 +150,13 @@ TEST(LookTest, EachKindOfFaultIsFoundWithWhatToChange) {
           {"story/story.json", "/records/3/curves",
            R"([{"path": "Cast/Hero/Head/Hair_A", "property": "active", "keys": [[0, 0], [0.1, 1]]}])"}},
          "half-built", "Hero is drawn without hair in the first frame after the load"},
+        {"a sign's words too long for the sign", Sign("OPEN ALL NIGHT, EVERY NIGHT"), "text-fit",
+         "the text \"OPEN ALL NIGHT, EVERY NIGHT\" runs out of the shape it is written on (prop/sign) at the left and right"},
+        {"a hint's words too long for its pill",
+         {{kLevel, "/root/children/4/children/0/children/1/components/1/text", "\"Tap the bag, then give it to Big Lou\""}},
+         "text-fit", "the words of the hint \"Tap the bag, then give it to Big Lou\" wrap onto 3 lines where its pill holds 1"},
+        {"a sign under the haptics button", Sign("OPEN", "[4.3, 8.6, 0]"), "overlap",
+         "the text \"OPEN\" overlaps the haptics button"},
         {"a tail pointing away from its speaker",
          {{kLevel, heroSpike, "[340, -30]"}},
          "tail", "Vinnie's balloon tail does not point at Vinnie"},

@@ -1,5 +1,6 @@
 #include "frontends/tools/look/LookRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,6 +61,34 @@ bool OwnedBy(const std::string& path, const std::string& prefix) {
     return path == prefix || (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/');
 }
 
+const TextInk* InkOf(const SceneParts& parts, const std::vector<TextInk>& inks, ItemRef ref) {
+    for (size_t i = 0; i < parts.texts.size() && i < inks.size(); ++i)
+        if (parts.texts[i] == ref) return &inks[i];
+    return nullptr;
+}
+
+// The balloon, tag, hint or HUD part a text item belongs to, if any.
+const Part* HolderOf(const SceneParts& parts, ItemRef ref) {
+    for (const Part& p : parts.parts) {
+        if (p.kind == PartKind::Written || p.kind == PartKind::Face || p.kind == PartKind::Tail || p.kind == PartKind::Modal) continue;
+        for (const ItemRef& r : p.items)
+            if (r == ref) return &p;
+    }
+    return nullptr;
+}
+
+// The sides `r` reaches out of `box` on ("at the left and right").
+std::string Sides(const Rect& r, const Rect& box, float slack) {
+    std::vector<const char*> sides;
+    if (r.x < box.x - slack) sides.push_back("left");
+    if (r.x + r.width > box.x + box.width + slack) sides.push_back("right");
+    if (r.y + r.height > box.y + box.height + slack) sides.push_back("top");
+    if (r.y < box.y - slack) sides.push_back("bottom");
+    std::string out;
+    for (size_t i = 0; i < sides.size(); ++i) out += std::string(i == 0 ? "at the " : i + 1 == sides.size() ? " and " : ", ") + sides[i];
+    return out;
+}
+
 }  // namespace
 
 std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, const std::vector<TextInk>& inks,
@@ -110,6 +139,40 @@ std::vector<Problem> CheckFrame(const SceneParts& parts, const DrawList& list, c
             if (!Overlap(ra, rb, 2)) continue;
             add("overlap", a.name + " overlaps " + b.name, a);
         }
+    }
+
+    // Texts of the scene inside what they are written on, on no more lines
+    // than it holds; and clear of the HUD.
+    for (const Part& w : parts.parts) {
+        if (w.kind != PartKind::Written) continue;
+        const ItemRef ref = w.items.front();
+        const Part* holder = HolderOf(parts, ref);
+        if (holder && holder->kind == PartKind::BalloonText) continue;  // held to its balloon above
+        const DrawItem& it = list.layers[ref.layer].items[ref.item];
+        const TextInk* ink = InkOf(parts, inks, ref);
+        std::string name = w.name, box = w.boxName, verb = "s";
+        // A hint's or tag's words are changed where the hint or tag is.
+        const Part& at = holder && (holder->kind == PartKind::Hint || holder->kind == PartKind::NameTag) ? *holder : w;
+        if (holder && holder->kind == PartKind::Hint) name = "the words of " + holder->name, box = "its pill", verb = "";
+        if (holder && holder->kind == PartKind::NameTag) name = holder->name + " \"" + w.text + "\"", box = "the tag";
+        bool fits = true;
+        if (ink && ink->lines > 1 && it.size.y > 0 && ink->lineSkip > 0) {
+            const int holds = std::max(1, 1 + static_cast<int>(std::floor((it.size.y - ink->lineHeight) / ink->lineSkip + 0.01f)));
+            if (ink->lines > holds) {
+                fits = false;
+                add("text-fit", name + " wrap" + verb + " onto " + std::to_string(ink->lines) + " lines where " + box + " holds " +
+                                    std::to_string(holds),
+                    at);
+            }
+        }
+        bool drawn = false;
+        const Rect r = TextRect(list, parts, inks, ref, drawn);
+        if (fits && drawn && w.box.width > 0 && !Inside(r, w.box.x, w.box.y, w.box.x + w.box.width, w.box.y + w.box.height, 2))
+            add("text-fit", name + " run" + verb + " out of " + box + " " + Sides(r, w.box, 2), at);
+        // Texts a balloon, tag, hint or the HUD holds are weighed with them.
+        if (holder || !drawn) continue;
+        for (const Part& hud : parts.parts)
+            if (hud.kind == PartKind::Hud && Overlap(r, hud.rect, 2)) add("overlap", name + " overlaps " + hud.name, w);
     }
 
     // Option cards clear of the inventory bar, which would cut their captions.

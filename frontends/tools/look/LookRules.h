@@ -2,8 +2,9 @@
 // The rules of what a player must be able to see in one frame: texts and
 // balloons on the screen and inside the phone's safe area, no balloon, name
 // tag or hint over the HUD, another text or a face, readable contrast, one
-// hint at a time, nothing over a modal layer that should cover it, and
-// balloon tails that point at their speaker.
+// hint at a time, nothing over a modal layer that should cover it, balloon
+// tails that point at their speaker, and every text inside what it is
+// written on.
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct ScreenArea {
 };
 
 struct Problem {
-    std::string kind;     // "off-screen", "safe-area", "overlap", "contrast", "two-hints", "stale-hint", "over-modal", "tail", "half-built"
+    std::string kind;     // "off-screen", "safe-area", "overlap", "contrast", "two-hints", "stale-hint", "over-modal", "tail", "half-built", "text-fit"
     std::string message;
     Ref<GameObject> object;  // what to move or change
 };

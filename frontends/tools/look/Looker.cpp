@@ -69,7 +69,17 @@ void PlaceOf(const Content& content, const GameObject* o, std::string& file, std
             v = &placed->roots[0];
             next = ChildNamed(content, *v, chain[i]->name);
         }
-        if (!next) break;
+        // Else it was made at run time (the hub under its loader): the one
+        // template whose root it is.
+        if (!next) {
+            const Template* made = nullptr;
+            int found = 0;
+            for (const auto& [id, tmpl] : content.templates())
+                if (!tmpl->roots.empty() && NamedAs(content, tmpl->roots[0], chain[i]->name)) made = tmpl.get(), ++found;
+            if (found != 1) break;
+            file = made->file;
+            next = &made->roots[0];
+        }
         v = next;
     }
     where = v->Where();

@@ -14,6 +14,12 @@ struct TextInk {
     bool drawn = false;   // some glyph pixel landed on the screen
     Rect ink;             // screen pixels, y up, around every glyph pixel
     float contrast = 21;  // WCAG contrast of the glyphs with what is under them (1 to 21)
+    // How the painter lays it out, in the item's units: its lines, the
+    // height of one line and the step to the next, the widest line and the
+    // whole block (0: not laid out).
+    int lines = 0;
+    float lineHeight = 0, lineSkip = 0;
+    Vec2 block;
 };
 
 class PixelProbe {

@@ -1,6 +1,7 @@
 #include "frontends/tools/look/SceneParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "characters/Character.h"
@@ -30,6 +31,7 @@ const char* PartKindName(PartKind k) {
         case PartKind::Hud: return "HUD";
         case PartKind::Face: return "face";
         case PartKind::Modal: return "modal layer";
+        case PartKind::Written: return "text";
     }
     return "?";
 }
@@ -208,6 +210,109 @@ void AddHint(std::vector<Part>& out, const Items& items, const GameObject* hint)
     if (words.width > 0) p.rect = words;
 }
 
+// Whether a shape of a sprite covers `p` (sprite units, about the box's centre).
+bool Covers(const Shape& s, Vec2 p) {
+    if (s.fill.a < 0.05f) return false;  // an outline alone is no ground to write on
+    Vec2 d{p.x - s.center.x, p.y - s.center.y};
+    if (s.rotation != 0 && s.kind != ShapeKind::Circle && s.kind != ShapeKind::Polygon) {
+        const float r = -s.rotation * 3.14159265f / 180.0f;
+        d = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+    }
+    switch (s.kind) {
+        case ShapeKind::Rect:
+        case ShapeKind::RoundedRect: return std::abs(d.x) <= s.size.x * 0.5f && std::abs(d.y) <= s.size.y * 0.5f;
+        case ShapeKind::Circle: return d.x * d.x + d.y * d.y <= s.radius * s.radius;
+        case ShapeKind::Ellipse: {
+            const float ex = d.x / std::max(s.size.x * 0.5f, 1e-6f), ey = d.y / std::max(s.size.y * 0.5f, 1e-6f);
+            return ex * ex + ey * ey <= 1;
+        }
+        case ShapeKind::Polygon: {
+            bool in = false;
+            for (size_t i = 0, j = s.points.size() - 1; i < s.points.size(); j = i++) {
+                const Vec2 a = s.points[i], b = s.points[j];
+                if ((a.y > d.y) != (b.y > d.y) && d.x < (b.x - a.x) * (d.y - a.y) / (b.y - a.y) + a.x) in = !in;
+            }
+            return in;
+        }
+    }
+    return false;
+}
+
+// A shape's box in sprite units.
+Rect ShapeBox(const Shape& s) {
+    if (s.kind == ShapeKind::Circle) return {s.center.x - s.radius, s.center.y - s.radius, 2 * s.radius, 2 * s.radius};
+    std::vector<Vec2> corners;
+    if (s.kind == ShapeKind::Polygon) {
+        for (const Vec2& q : s.points) corners.push_back({q.x + s.center.x, q.y + s.center.y});
+    } else {
+        const float r = s.rotation * 3.14159265f / 180.0f, hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+        for (const Vec2 c : {Vec2{-hx, -hy}, Vec2{hx, -hy}, Vec2{hx, hy}, Vec2{-hx, hy}})
+            corners.push_back({s.center.x + c.x * std::cos(r) - c.y * std::sin(r), s.center.y + c.x * std::sin(r) + c.y * std::cos(r)});
+    }
+    Rect out;
+    for (const Vec2& c : corners) out = Union(out, Rect{c.x, c.y, 1e-6f, 1e-6f});
+    return out;
+}
+
+Rect OnScreen(const DrawItem& item, const Rect& local) {
+    DrawItem box = item;
+    box.size = local.size();
+    box.transform = item.transform * Affine2::Translate(local.center());
+    return ItemRect(box);
+}
+
+// The shape a world text is written on: the top-most one drawn before it
+// that covers the point it is laid out around.
+bool ShapeUnder(const DrawList& list, ItemRef text, Rect& box, std::string& name) {
+    const DrawLayer& layer = list.layers[text.layer];
+    const Vec2 at = layer.items[text.item].transform.Apply({0, 0});
+    for (size_t i = text.item; i-- > 0;) {
+        const DrawItem& it = layer.items[i];
+        if (it.kind != DrawKind::Sprite || !it.sprite || it.color.a < 0.05f) continue;
+        Affine2 back;
+        if (!it.transform.Invert(back)) continue;
+        const Vec2 p = back.Apply(at);
+        const std::vector<Shape>& shapes = it.sprite->shapes;
+        for (size_t k = shapes.size(); k-- > 0;)
+            if (Covers(shapes[k], p)) {
+                box = OnScreen(it, ShapeBox(shapes[k]));
+                name = it.sprite->id;
+                return true;
+            }
+        if (!it.sprite->image.empty() && std::abs(p.x) <= it.size.x * 0.5f && std::abs(p.y) <= it.size.y * 0.5f) {
+            box = ItemRect(it);
+            name = it.sprite->id;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddWritten(std::vector<Part>& out, const DrawList& list, const Text& t) {
+    const std::string path = PathOf(t.gameObject());
+    for (size_t l = 0; l < list.layers.size(); ++l)
+        for (size_t i = 0; i < list.layers[l].items.size(); ++i) {
+            const DrawItem& it = list.layers[l].items[i];
+            if (it.kind != DrawKind::Text || it.path != path || it.text != t.text.str() || !Shown(it)) continue;
+            Part p;
+            p.kind = PartKind::Written;
+            p.name = "the text \"" + it.text + "\"";
+            p.path = path;
+            p.object = const_cast<GameObject*>(&t.gameObject());
+            p.items.push_back({l, i});
+            p.rect = ItemRect(it);
+            p.text = it.text;
+            if (it.size.x > 0 && it.size.y > 0) {
+                p.box = p.rect;
+                p.boxName = "its box";
+            } else if (list.layers[l].world && ShapeUnder(list, {l, i}, p.box, p.boxName)) {
+                p.boxName = "the shape it is written on (" + p.boxName + ")";
+            }
+            out.push_back(std::move(p));
+            return;
+        }
+}
+
 }  // namespace
 
 SceneParts ReadParts(const Scene& scene, const DrawList& list) {
@@ -256,6 +361,9 @@ SceneParts ReadParts(const Scene& scene, const DrawList& list) {
     for (MinigameHub* hub : scene.FindObjectsOfType<MinigameHub>())
         for (const Ref<GameObject>& e : hub->elements)
             if (e && e->activeInHierarchy()) Add(sp.parts, items, PartKind::Modal, "the " + e->name + " minigame", e.get(), false);
+
+    for (Text* t : scene.FindObjectsOfType<Text>())
+        if (t->isActiveAndEnabled()) AddWritten(sp.parts, list, *t);
 
     for (Draggable* d : scene.FindObjectsOfType<Draggable>()) sp.carried.push_back(PathOf(d->gameObject()));
     for (size_t l = 0; l < list.layers.size(); ++l)

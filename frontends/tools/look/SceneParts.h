@@ -14,7 +14,8 @@
 
 namespace mw::look {
 
-enum class PartKind { Balloon, BalloonText, NameTag, Tail, Hint, Hud, Face, Modal };
+// Written: any text of the scene, with the box it is written on.
+enum class PartKind { Balloon, BalloonText, NameTag, Tail, Hint, Hud, Face, Modal, Written };
 const char* PartKindName(PartKind k);
 
 // A draw item by its place in the list.
@@ -33,6 +34,10 @@ struct Part {
     std::vector<ItemRef> items;
     std::string text;       // texts: what it says; hints: their label
     Ref<GameObject> owner;  // balloons, tags, tails, faces: the character
+    // Written: the box the text must keep inside (its rectangle on a canvas;
+    // in the world, the shape it is written on) and what that box is.
+    Rect box;
+    std::string boxName;
 };
 
 struct SceneParts {
