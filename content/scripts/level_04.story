@@ -10,7 +10,7 @@ set . DoorLock.lockMinigameParent=Minigames/Keypad
 interactable Door
 prop Note sprite prop/note order 32 at 3.9 2.4
 prop Code in Note
-with Text alignment=center color=[0, 0, 0, 1] fontSize=3 sortingOrder=33 text="PIN 1234"
+with Text alignment=center color=[0, 0, 0, 1] fontSize=3 sortingOrder=33 text="PIN 1234" shrinkToFit=true fitBox=[1.4, 0.8]
 prop Line sprite prop/tee_line order 31 at 1.6 3.8 hidden
 pickup Tee item/tee at 0.5 -0.2 in Line sound sfx/pickup
 prop Pillow at 3.2 -3.2 hidden

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/canvas/TextFit.h"
+
 namespace mw {
 namespace {
 
@@ -80,6 +82,17 @@ int Text::visibleLength() const {
     return maxVisibleCharacters < 0 || maxVisibleCharacters > all ? all : maxVisibleCharacters;
 }
 
+float Text::DrawnFontSize(Vec2 box) const {
+    if (!shrinkToFit) return fontSize;
+    if (fitFrom_ != fontSize || fitFor_.x != box.x || fitFor_.y != box.y || fitText_ != text.str()) {
+        fitFrom_ = fontSize;
+        fitFor_ = box;
+        fitText_ = text.str();
+        fitSize_ = TextFit::Size(text, fontSize, minFontSize > 0 ? minFontSize : fontSize * 0.5f, box, wordWrap && box.x > 0);
+    }
+    return fitSize_;
+}
+
 MW_DEFINE_COMPONENT(Text) {
     t.Field("text", &Text::text);
     t.Field("fontSize", &Text::fontSize);
@@ -87,6 +100,9 @@ MW_DEFINE_COMPONENT(Text) {
     t.Field("wordWrap", &Text::wordWrap);
     t.Field("maxVisibleCharacters", &Text::maxVisibleCharacters);
     t.Field("sortingOrder", &Text::sortingOrder);
+    t.Field("shrinkToFit", &Text::shrinkToFit);
+    t.Field("minFontSize", &Text::minFontSize);
+    t.Field("fitBox", &Text::fitBox);
     t.Property("fontSize", [](const Text& x) { return x.fontSize; }, [](Text& x, float v) { x.fontSize = v; });
     t.Property("maxVisibleCharacters", [](const Text& x) { return static_cast<float>(x.maxVisibleCharacters); },
                [](Text& x, float v) { x.maxVisibleCharacters = static_cast<int>(std::lround(v)); });

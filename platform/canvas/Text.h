@@ -111,6 +111,14 @@ public:
     bool wordWrap = true;           // wrap at the rectangle's width (canvas texts)
     int maxVisibleCharacters = -1;  // negative: all
     int sortingOrder = 0;           // world texts only, as a sprite renderer's
+    // Shrinks the font, down to minFontSize (0: half the size), until the
+    // text fits its rectangle without breaking a word: for words written on
+    // something whose translations run longer. A world text given a whole
+    // fitBox (world units) is laid out in it as on a canvas; one side 0
+    // does not count.
+    bool shrinkToFit = false;
+    float minFontSize = 0;
+    Vec2 fitBox;
 
     // Length of `text` in 16-bit units.
     int length() const { return text.units(); }
@@ -119,9 +127,18 @@ public:
     // The visible beginning of `text`, whole characters only.
     std::string_view VisibleText() const { return std::string_view(text).substr(0, text.PrefixBytes(visibleLength())); }
 
+    // The size the text is drawn at in a box of `box` (its own units).
+    float DrawnFontSize(Vec2 box) const;
+
     static int Utf16Length(std::string_view utf8);
     // Bytes of the longest beginning of `utf8` that fits in `units`.
     static size_t Utf16PrefixBytes(std::string_view utf8, int units);
+
+private:
+    // The last fit, worked out again only when what it depends on changes.
+    mutable std::string fitText_;
+    mutable Vec2 fitFor_;
+    mutable float fitFrom_ = -1, fitSize_ = 0;
 };
 
 template <>

@@ -139,7 +139,8 @@ void FillText(DrawItem& item, const Text& text) {
     item.length = text.length();
     item.visibleLength = text.visibleLength();
     item.visibleBytes = text.VisibleText().size();
-    item.fontSize = text.fontSize;
+    // A canvas text fits its rectangle; a world text its box, in the item's units.
+    item.fontSize = text.DrawnFontSize(item.size.x > 0 || item.size.y > 0 ? item.size : text.fitBox * (1 / kWorldTextUnit));
     item.alignment = text.alignment;
 }
 
@@ -231,6 +232,11 @@ void CollectWorld(const Scene& scene, const Camera& cam, DrawLayer& layer) {
                 r->material().ResolveInto(item.materialFloats);
             } else {
                 auto* text = static_cast<Text*>(c);
+                // Given a whole box, a world text is laid out in it as on a canvas.
+                if (text->fitBox.x > 0 && text->fitBox.y > 0) {
+                    item.size = text->fitBox * (1 / kWorldTextUnit);
+                    item.wordWrap = text->wordWrap;
+                }
                 FillText(item, *text);
                 item.color = Mul(text->color, text->tint);
                 item.sortingOrder = text->sortingOrder;

@@ -302,10 +302,10 @@ void AddWritten(std::vector<Part>& out, const DrawList& list, const Text& t) {
             p.items.push_back({l, i});
             p.rect = ItemRect(it);
             p.text = it.text;
-            if (it.size.x > 0 && it.size.y > 0) {
+            if (!list.layers[l].world) {
                 p.box = p.rect;
                 p.boxName = "its box";
-            } else if (list.layers[l].world && ShapeUnder(list, {l, i}, p.box, p.boxName)) {
+            } else if (ShapeUnder(list, {l, i}, p.box, p.boxName)) {
                 p.boxName = "the shape it is written on (" + p.boxName + ")";
             }
             out.push_back(std::move(p));
