@@ -12,22 +12,6 @@ namespace {
 
 constexpr int kMaxFontPixels = 512;  // as the painter's
 
-int Row(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Top: case TextAlignment::TopRight: return 0;
-        case TextAlignment::Left: case TextAlignment::Center: case TextAlignment::Right: return 1;
-        default: return 2;
-    }
-}
-
-int Column(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Left: case TextAlignment::BottomLeft: return 0;
-        case TextAlignment::Top: case TextAlignment::Center: case TextAlignment::Bottom: return 1;
-        default: return 2;
-    }
-}
-
 float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 float Luminance(Color c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
 
@@ -162,7 +146,7 @@ std::vector<look::TextInk> LookPixels::MeasureTexts(const DrawList& list, const 
             DrawItem reach = item;
             reach.size = {std::max(item.size.x, r.block.x), std::max(item.size.y, r.block.y)};
             // Lines that do not fit stick out on the side the alignment leaves open.
-            const int row = Row(item.alignment), column = Column(item.alignment);
+            const int row = AlignmentRow(item.alignment), column = AlignmentColumn(item.alignment);
             const Vec2 shift{column == 0 ? (reach.size.x - item.size.x) * 0.5f : column == 2 ? (item.size.x - reach.size.x) * 0.5f : 0,
                              row == 0 ? (item.size.y - reach.size.y) * 0.5f : row == 2 ? (reach.size.y - item.size.y) * 0.5f : 0};
             reach.transform = item.transform * Affine2::Translate(shift);

@@ -29,22 +29,6 @@ float GreyAmount(const mw::DrawItem& item) {
     return g ? Clamp01(*g) : 0;
 }
 
-int Column(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Left: case TextAlignment::BottomLeft: return 0;
-        case TextAlignment::Top: case TextAlignment::Center: case TextAlignment::Bottom: return 1;
-        default: return 2;
-    }
-}
-
-int Row(TextAlignment a) {
-    switch (a) {
-        case TextAlignment::TopLeft: case TextAlignment::Top: case TextAlignment::TopRight: return 0;
-        case TextAlignment::Left: case TextAlignment::Center: case TextAlignment::Right: return 1;
-        default: return 2;
-    }
-}
-
 long Area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
 // Whole pixels around the corners, with a pixel to spare for the rasteriser's rounding.
@@ -396,7 +380,7 @@ void Painter::DrawText(const mw::DrawItem& item, const Affine2& m) {
     const float skip = static_cast<float>(TTF_FontLineSkip(font)) * unit;
     const float block = static_cast<float>(lines.size() - 1) * skip + static_cast<float>(TTF_FontHeight(font)) * unit;
     const float hw = item.size.x * 0.5f, hh = item.size.y * 0.5f;
-    const int row = Row(item.alignment), column = Column(item.alignment);
+    const int row = AlignmentRow(item.alignment), column = AlignmentColumn(item.alignment);
     const float top = row == 0 ? hh : row == 1 ? block * 0.5f : -hh + block;
     // Upright and one font pixel to one target pixel: whole pixels keep glyphs sharp.
     const bool snap = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f && std::fabs(scale * unit - 1) < 1e-3f;
